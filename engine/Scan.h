@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -78,5 +79,82 @@ inline const std::uint8_t *FindText(const std::uint8_t *p, const std::uint8_t *l
     }
     return limit;
 }
+
+// Finds the next position that may start one of a few short texts, by up to their first three
+// bytes: the first byte must be equal; the next ones, with bit 5 set, must equal the text's bytes
+// with bit 5 set. That admits both letter cases and a few more bytes, so a hit is only a
+// candidate, to be confirmed with Stands. Near the end of the document, where the following bytes
+// are missing, the first byte alone makes a candidate.
+class PrefixSearch {
+public:
+    static constexpr int kMaxTexts = 16;
+
+    void Add(std::string_view text) {
+        Prefix p;
+        p.length = static_cast<int>(text.size() < 3 ? text.size() : 3);
+        for (int i = 0; i < p.length; ++i)
+            p.bytes[i] = static_cast<std::uint8_t>(i == 0 ? text[0] : (text[i] | 0x20));
+        for (int i = 0; i < count_; ++i)
+            if (prefixes_[i].length == p.length && std::memcmp(prefixes_[i].bytes, p.bytes, 3) == 0)
+                return;
+        if (count_ == kMaxTexts)
+            throw std::length_error("too many texts to search for at once");
+        prefixes_[count_++] = p;
+    }
+
+    // First candidate in [p, limit), reading following bytes below end; limit when there is none.
+    const std::uint8_t *Next(const std::uint8_t *p, const std::uint8_t *limit, const std::uint8_t *end) const {
+#if defined(__SSE2__)
+        const __m128i bit5 = _mm_set1_epi8(0x20);
+        // 18 bytes must be readable from p: 16 at each of p, p + 1 and p + 2.
+        while (limit - p >= 16 && end - p >= 18) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i y = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1)), bit5);
+            const __m128i z = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 2)), bit5);
+            __m128i hits = _mm_setzero_si128();
+            for (int i = 0; i < count_; ++i) {
+                const Prefix &t = prefixes_[i];
+                __m128i hit = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(t.bytes[0])));
+                if (t.length > 1)
+                    hit = _mm_and_si128(hit, _mm_cmpeq_epi8(y, _mm_set1_epi8(static_cast<char>(t.bytes[1]))));
+                if (t.length > 2)
+                    hit = _mm_and_si128(hit, _mm_cmpeq_epi8(z, _mm_set1_epi8(static_cast<char>(t.bytes[2]))));
+                hits = _mm_or_si128(hits, hit);
+            }
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (mask)
+                return p + __builtin_ctz(mask);
+            p += 16;
+        }
+#endif
+        for (; p < limit; ++p)
+            if (Matches(p, end))
+                return p;
+        return limit;
+    }
+
+private:
+    struct Prefix {
+        std::uint8_t bytes[3] = {};
+        int length = 0;
+    };
+
+    bool Matches(const std::uint8_t *p, const std::uint8_t *end) const {
+        for (int i = 0; i < count_; ++i) {
+            const Prefix &t = prefixes_[i];
+            if (*p != t.bytes[0])
+                continue;
+            bool all = true;
+            for (int k = 1; k < t.length && p + k < end; ++k)
+                all = all && ((p[k] | 0x20) & 0xff) == t.bytes[k];
+            if (all)
+                return true;
+        }
+        return false;
+    }
+
+    Prefix prefixes_[kMaxTexts];
+    int count_ = 0;
+};
 
 } // namespace brevitor::engine::scan
