@@ -98,7 +98,7 @@ RUNS=$OUT/runs.tsv
 SIZES=$OUT/sizes.tsv
 ERRLOG=$OUT/errors.log
 : >"$ERRLOG"
-printf 'file\tbytes\ttool\trep\tseconds\tpeak_kb\tstatus\n' >"$RUNS"
+printf 'file\tbytes\ttool\trep\tseconds\tcpu_seconds\tpeak_kb\tstatus\n' >"$RUNS"
 printf 'file\ttool\tbytes_out\n' >"$SIZES"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
@@ -135,24 +135,31 @@ output_size() {
 }
 
 say "timing the command-line tools on core $CORE ($REPS runs each, $SLOW_REPS for the slow peers)"
+# The timed runs go round the tools (one run of each, then the next round), so that a change in
+# the load of a shared machine falls on every tool alike.
+reps_of() { case $1 in node-hmt | node-swc) echo "$SLOW_REPS" ;; *) echo "$REPS" ;; esac; }
 for file in "${files[@]}"; do
     bytes=$(stat -c %s "$file")
     for tool in "${tools[@]}"; do
-        reps=$REPS
-        case $tool in node-hmt | node-swc) reps=$SLOW_REPS ;; esac
         printf '%s\t%s\t%s\n' "$file" "$tool" "$(output_size "$tool" "$file")" >>"$SIZES"
-        tool_cmd "$tool" "$file"
-        for ((r = 1; r <= reps; r++)); do
+    done
+    for ((r = 1; r <= (REPS > SLOW_REPS ? REPS : SLOW_REPS); r++)); do
+        for tool in "${tools[@]}"; do
+            [ "$r" -le "$(reps_of "$tool")" ] || continue
+            tool_cmd "$tool" "$file"
             status=ok
             t0=$EPOCHREALTIME
-            taskset -c "$CORE" /usr/bin/time -f %M -o "$TMP/mem" "${cmd[@]}" >/dev/null 2>>"$ERRLOG" || status=failed
+            taskset -c "$CORE" /usr/bin/time -f '%U %S %M' -o "$TMP/usage" "${cmd[@]}" >/dev/null 2>>"$ERRLOG" ||
+                status=failed
             t1=$EPOCHREALTIME
-            secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
-            kb=$(tail -n 1 "$TMP/mem" | tr -dc 0-9)
-            printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$file" "$bytes" "$tool" "$r" "$secs" "${kb:-0}" "$status" >>"$RUNS"
+            # wall seconds, CPU seconds (user + system, 10 ms resolution), peak resident KiB
+            read -r user sys kb < <(tail -n 1 "$TMP/usage")
+            printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$file" "$bytes" "$tool" "$r" \
+                "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')" \
+                "$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')" "${kb:-0}" "$status" >>"$RUNS"
         done
-        printf '   %-14s %s\n' "$tool" "$(basename "$file")" >&2
     done
+    say "  $(basename "$file") done"
 done
 
 # ---- in process: the engine alone (load from memory + Compress) against nodepeer --mode inproc

@@ -36,7 +36,8 @@ def read_tsv(name):
 
 
 def bench_medians(name):
-    """run name (without the min_time / real_time suffixes) -> (seconds, bytes/s) medians."""
+    """run name (without the min_time / real_time suffixes) -> medians of (seconds, bytes/s,
+    CPU seconds); seconds and bytes/s are wall-clock for benchmarks timed in real time."""
     path = os.path.join(out_dir, name)
     if not os.path.exists(path):
         return {}
@@ -49,7 +50,8 @@ def bench_medians(name):
         key = re.sub(r"/(min_time:[0-9.]+|real_time)", "", b.get("run_name", b["name"]))
         real = "real_time" in b["name"]
         secs = (b["real_time"] if real else b["cpu_time"]) * unit[b.get("time_unit", "ns")]
-        entry = (secs, b.get("bytes_per_second", 0.0))
+        cpu = b["cpu_time"] * unit[b.get("time_unit", "ns")]
+        entry = (secs, b.get("bytes_per_second", 0.0), cpu)
         if b.get("aggregate_name") == "median":
             found[key] = entry
         elif b.get("run_type") == "iteration":
@@ -77,40 +79,45 @@ for r in runs:
     by.setdefault((r["file"], r["tool"]), []).append(r)
 
 if runs:
-    print("Command line, one core, whole process (start, read, minimize, write to /dev/null):")
+    print("Command line, one core, whole process (start, read, minimize, write to /dev/null);"
+          " MB/s of input at the median wall-clock time and at the median CPU time (user + system):")
     print()
     rows, ratio_rows = [], []
     for f in files:
         nbytes = int(next(r["bytes"] for r in runs if r["file"] == f))
-        speeds = {}
+        wall, cpu = {}, {}
         for (ff, tool), rs in by.items():
             if ff != f:
                 continue
-            ok = [float(r["seconds"]) for r in rs if r["status"] == "ok"]
+            ok = [r for r in rs if r["status"] == "ok"]
             peak = max(int(r["peak_kb"]) for r in rs) / 1024
             out = sizes.get((f, tool), -1)
             if ok and len(ok) == len(rs):
-                mbps = nbytes / 1e6 / statistics.median(ok)
-                speeds[tool] = mbps
-                speed = f"{mbps:.1f}"
+                wall[tool] = nbytes / 1e6 / statistics.median(float(r["seconds"]) for r in ok)
+                cpu_secs = statistics.median(float(r["cpu_seconds"]) for r in ok)
+                speed, cpu_speed = f"{wall[tool]:.1f}", "- (under 10 ms)"
+                if cpu_secs > 0:
+                    cpu[tool] = nbytes / 1e6 / cpu_secs
+                    cpu_speed = f"{cpu[tool]:.1f}"
             else:
-                speed = f"failed ({len(rs) - len(ok)} of {len(rs)} runs)"
+                speed, cpu_speed = f"failed ({len(rs) - len(ok)} of {len(rs)} runs)", "-"
             out_pct = f"{100 * out / nbytes:.1f}" if out >= 0 else "?"
             bound = f" (bound {2 * nbytes / 2**20 + 16:.0f})" if tool in OURS else ""
-            rows.append([f"{base(f)} ({nbytes / 1e6:.1f} MB)", NAMES.get(tool, tool), speed, len(rs),
+            rows.append([f"{base(f)} ({nbytes / 1e6:.1f} MB)", NAMES.get(tool, tool), speed, cpu_speed, len(rs),
                          f"{peak:.0f}{bound}", out_pct])
-        peers = {t: s for t, s in speeds.items() if t not in OURS}
-        if peers and "brevitor" in speeds:
-            best = max(peers, key=peers.get)
-            all_ratio = f"{speeds['brevitor-all'] / peers[best]:.2f}" if "brevitor-all" in speeds else "?"
-            ratio_rows.append([base(f), f"{speeds['brevitor']:.1f}", f"{speeds.get('brevitor-all', 0):.1f}",
-                               f"{NAMES.get(best, best)}: {peers[best]:.1f}",
-                               f"{speeds['brevitor'] / peers[best]:.2f}", all_ratio])
-    table(["file", "tool", "MB/s (median)", "runs", "peak memory MiB", "output % of input"], rows)
+        for speeds, kind in ((wall, "wall"), (cpu, "CPU")):
+            peers = {t: v for t, v in speeds.items() if t not in OURS}
+            if peers and "brevitor" in speeds:
+                best = max(peers, key=peers.get)
+                all_ratio = f"{speeds['brevitor-all'] / peers[best]:.2f}" if "brevitor-all" in speeds else "?"
+                ratio_rows.append([base(f), kind, f"{speeds['brevitor']:.1f}", f"{speeds.get('brevitor-all', 0):.1f}",
+                                   f"{NAMES.get(best, best)}: {peers[best]:.1f}",
+                                   f"{speeds['brevitor'] / peers[best]:.2f}", all_ratio])
+    table(["file", "tool", "MB/s (wall)", "MB/s (CPU)", "runs", "peak memory MiB", "output % of input"], rows)
     if ratio_rows:
         print("Ratio to the fastest peer on the same file (command line):")
         print()
-        table(["file", "ours, defaults MB/s", "ours, all switches MB/s", "fastest peer MB/s",
+        table(["file", "time", "ours, defaults MB/s", "ours, all switches MB/s", "fastest peer MB/s",
                "ratio, defaults", "ratio, all switches"], ratio_rows)
 
 # ---- in process
@@ -120,15 +127,17 @@ path = os.path.join(out_dir, "inproc-peers.jsonl")
 if os.path.exists(path):
     peers_inproc = [json.loads(line) for line in open(path) if line.strip()]
 if real or peers_inproc:
-    print("In process, one core (input already in memory; ours: LoadFromBytes + Compress in"
-          " bench_engine; peers: nodepeer.js --mode inproc, level fair):")
+    print("In process, one core, wall-clock medians unless marked CPU (input already in memory;"
+          " ours: LoadFromBytes + Compress in bench_engine; peers: nodepeer.js --mode inproc):")
     print()
     names = sorted({p["peer"] for p in peers_inproc})
     rows = []
     for f in files or sorted({k.split("/")[-1] for k in real}):
         d = real.get(f"real/window_defaults/{base(f)}")
         a = real.get(f"real/all_switches/{base(f)}")
-        row = [base(f), f"{d[1] / 1e6:.1f}" if d else "?", f"{a[1] / 1e6:.1f}" if a else "?"]
+        size = os.path.getsize(f) if os.path.exists(f) else 0
+        row = [base(f), f"{d[1] / 1e6:.1f}" if d else "?", f"{size / 1e6 / d[2]:.1f}" if d and size else "?",
+               f"{a[1] / 1e6:.1f}" if a else "?"]
         best = 0.0
         for n in names:
             hit = [p for p in peers_inproc if p["peer"] == n and p["files"] == 1 and p["bytes_in"] > 0
@@ -142,7 +151,8 @@ if real or peers_inproc:
                 row.append("-")
         row.append(f"{d[1] / 1e6 / best:.2f}" if d and best else "?")
         rows.append(row)
-    table(["file", "ours, defaults MB/s", "ours, all switches MB/s"] + [f"{n} MB/s" for n in names]
+    table(["file", "ours, defaults MB/s", "ours, defaults MB/s (CPU)", "ours, all switches MB/s"]
+          + [f"{n} MB/s" for n in names]
           + ["ratio, defaults / fastest"], rows)
 
 # ---- generated inputs
