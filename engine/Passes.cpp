@@ -2,6 +2,7 @@
 
 #include "Scan.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <stdexcept>
@@ -372,8 +373,9 @@ bool ReplaceAll(WorkBuffer &buffer, std::string_view find, std::string_view repl
 bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePreformatted, bool skipScripts,
                 RemovableTags removable, Checkpoint &checkpoint) {
     assert(!rules.empty());
-    for (const Rule &rule : rules)
-        assert(!rule.find.empty() && rule.replace.size() <= rule.find.size());
+    assert(std::all_of(rules.begin(), rules.end(), [](const Rule &rule) {
+        return !rule.find.empty() && rule.replace.size() <= rule.find.size();
+    }));
     if (buffer.length == 0)
         return true;
     Cursor c(buffer);
@@ -512,10 +514,14 @@ void ReplaceTagPair(WorkBuffer &buffer, std::string_view openTag, std::string_vi
         throw std::invalid_argument("the closing tag would grow by more than the opening tag saves");
     Cursor c(buffer);
     bool lookingForOpen = true;
+    scan::PrefixSearch openSearch, closeSearch;
+    openSearch.Add(openTag);
+    closeSearch.Add(closeTag);
     while (c.r < c.n) {
         const std::string_view tag = lookingForOpen ? openTag : closeTag;
+        const scan::PrefixSearch &search = lookingForOpen ? openSearch : closeSearch;
         const Byte *next = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
-            return scan::FindFolded(p, limit, static_cast<Byte>(tag[0]));
+            return search.Next(p, limit, c.end());
         });
         c.Keep(static_cast<std::size_t>(next - c.at()));
         if (c.r == c.n)
