@@ -18,6 +18,8 @@
 #   LEVEL=fair      nodepeer level for the npm peers (fair or max)
 #   NODE_PEERS="mh swc hmt"   npm peers to run (mh = @minify-html/node, swc = @swc/html,
 #                   hmt = html-minifier-terser); empty for none
+#   SLOW_MAX_MB=12  the slow peers run only on files up to this size (they take minutes on
+#                   the 50 MB file and are far from the fastest peer anyway)
 #   FILES="..."     files to time (default: big-10MB, big-50MB and two per-package files)
 #   SKIP_GEN=1      leave out the generated-input timings
 # Results: build/bench-results/ (raw runs, JSON of bench_engine, summary.md).
@@ -34,6 +36,7 @@ SLOW_REPS=${SLOW_REPS:-3}
 CORE=${CORE:-0}
 LEVEL=${LEVEL:-fair}
 NODE_PEERS=${NODE_PEERS-mh swc hmt}
+SLOW_MAX_MB=${SLOW_MAX_MB:-12}
 
 say() { printf '== %s\n' "$*" >&2; }
 
@@ -137,15 +140,19 @@ output_size() {
 say "timing the command-line tools on core $CORE ($REPS runs each, $SLOW_REPS for the slow peers)"
 # The timed runs go round the tools (one run of each, then the next round), so that a change in
 # the load of a shared machine falls on every tool alike.
-reps_of() { case $1 in node-hmt | node-swc) echo "$SLOW_REPS" ;; *) echo "$REPS" ;; esac; }
+is_slow() { case $1 in node-hmt | node-swc | hmt | swc) return 0 ;; *) return 1 ;; esac; }
+reps_of() { if is_slow "$1"; then echo "$SLOW_REPS"; else echo "$REPS"; fi; }
+# Whether a tool runs on a file of this many bytes at all.
+runs_on() { ! is_slow "$1" || [ "$2" -le $((SLOW_MAX_MB * 1000000)) ]; }
 for file in "${files[@]}"; do
     bytes=$(stat -c %s "$file")
     for tool in "${tools[@]}"; do
+        runs_on "$tool" "$bytes" || continue
         printf '%s\t%s\t%s\n' "$file" "$tool" "$(output_size "$tool" "$file")" >>"$SIZES"
     done
     for ((r = 1; r <= (REPS > SLOW_REPS ? REPS : SLOW_REPS); r++)); do
         for tool in "${tools[@]}"; do
-            [ "$r" -le "$(reps_of "$tool")" ] || continue
+            [ "$r" -le "$(reps_of "$tool")" ] && runs_on "$tool" "$bytes" || continue
             tool_cmd "$tool" "$file"
             status=ok
             t0=$EPOCHREALTIME
@@ -170,9 +177,9 @@ BREVITOR_CORPUS=$corpus taskset -c "$CORE" "$BENCH" --benchmark_filter='^real/' 
     --benchmark_out="$OUT/engine-real.json" --benchmark_out_format=json >/dev/null
 : >"$OUT/inproc-peers.jsonl"
 for p in $NODE_PEERS; do
-    reps=$REPS
-    case $p in hmt | swc) reps=$SLOW_REPS ;; esac
+    reps=$(reps_of "$p")
     for file in "${files[@]}"; do
+        runs_on "$p" "$(stat -c %s "$file")" || continue
         taskset -c "$CORE" node "$PEERS_DIR/nodepeer.js" --peer "$p" --level "$LEVEL" --mode inproc \
             --warmup 1 --repeat "$reps" --json "$OUT/inproc-peers.jsonl" "$file" >/dev/null 2>>"$ERRLOG" ||
             echo "inproc $p failed on $file" >>"$ERRLOG"
