@@ -19,6 +19,7 @@ NAMES = {
     "node-hmt": "html-minifier-terser (node, cli)",
 }
 OURS = ("brevitor", "brevitor-all")
+PEER_NAMES = {"mh": "minify-html", "swc": "@swc/html", "hmt": "html-minifier-terser"}
 # A 10 MB input taking more than this many times its 1 MB twin is not growing linearly.
 LINEAR_LIMIT = 15.0
 
@@ -152,7 +153,7 @@ if real or peers_inproc:
         row.append(f"{d[1] / 1e6 / best:.2f}" if d and best else "?")
         rows.append(row)
     table(["file", "ours, defaults MB/s", "ours, defaults MB/s (CPU)", "ours, all switches MB/s"]
-          + [f"{n} MB/s" for n in names]
+          + [f"{PEER_NAMES.get(n, n)} MB/s" for n in names]
           + ["ratio, defaults / fastest"], rows)
 
 # ---- generated inputs
@@ -162,19 +163,23 @@ if gen:
           " the 1 MB time is flagged):")
     print()
     rows, bad = [], []
-    keys = sorted({k.rsplit("/", 1)[0] for k in gen}, key=lambda k: (k.split("/")[2], k.split("/")[1]))
-    for k in keys:
-        one, ten = gen.get(k + "/1MB"), gen.get(k + "/10MB")
-        if not one or not ten:
-            continue
-        ratio = ten[0] / one[0]
-        flag = "NOT LINEAR" if ratio > LINEAR_LIMIT else ""
-        if flag:
-            bad.append(k)
-        _, profile, name = k.split("/")
-        rows.append([name, profile, f"{one[0] * 1e3:.2f}", f"{ten[0] * 1e3:.2f}", f"{ratio:.1f}",
-                     f"{ten[1] / 1e6:.0f}", flag])
-    table(["input", "switches", "1 MB ms", "10 MB ms", "10 MB / 1 MB", "MB/s at 10 MB", ""], rows)
+    names = sorted({k.split("/")[2] for k in gen})
+    for name in names:
+        row = [name]
+        for profile in ("window_defaults", "all_switches"):
+            k = f"gen/{profile}/{name}"
+            one, ten = gen.get(k + "/1MB"), gen.get(k + "/10MB")
+            if not one or not ten:
+                row += ["?"] * 4
+                continue
+            ratio = ten[0] / one[0]
+            if ratio > LINEAR_LIMIT:
+                bad.append(k)
+            row += [f"{one[0] * 1e3:.1f}", f"{ten[0] * 1e3:.1f}",
+                    f"{ratio:.1f}" + (" NOT LINEAR" if ratio > LINEAR_LIMIT else ""), f"{ten[1] / 1e6:.0f}"]
+        rows.append(row)
+    table(["input", "defaults: 1 MB ms", "10 MB ms", "10 MB / 1 MB", "MB/s",
+           "all switches: 1 MB ms", "10 MB ms", "10 MB / 1 MB", "MB/s"], rows)
     if bad:
         print("Not linear: " + ", ".join(bad))
     else:
