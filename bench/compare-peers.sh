@@ -152,7 +152,7 @@ for file in "${files[@]}"; do
     done
     for ((r = 1; r <= (REPS > SLOW_REPS ? REPS : SLOW_REPS); r++)); do
         for tool in "${tools[@]}"; do
-            [ "$r" -le "$(reps_of "$tool")" ] && runs_on "$tool" "$bytes" || continue
+            if [ "$r" -gt "$(reps_of "$tool")" ] || ! runs_on "$tool" "$bytes"; then continue; fi
             tool_cmd "$tool" "$file"
             status=ok
             t0=$EPOCHREALTIME
