@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "ErrorReport.h"
 #include "WindowFixture.h"
 #include "brevitor_maker.h"
