@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <cstdio>
@@ -42,6 +43,13 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
             return 1;
         }
+    }
+    // The three menus and the pop-up menu, each drawn on its own.
+    for (QMenu *Menu : {Window.mnuFile, Window.mnuAction, Window.mnuInfo, Window.mnuPopup}) {
+        Menu->popup(Window.mapToGlobal(QPoint(10, 20)));
+        Application.processEvents();
+        Menu->grab().save(Folder.filePath(QStringLiteral("menu-") + Menu->objectName() + QStringLiteral(".png")));
+        Menu->hide();
     }
     Window.pcPage3->setCurrentWidget(Window.tbVersion);
     Application.processEvents();
