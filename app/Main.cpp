@@ -156,7 +156,9 @@ TfrmMain::TfrmMain(TWindowServices Services, TArguments Arguments, QWidget *Pare
     move(182, 108);
 }
 
-TfrmMain::~TfrmMain() { Guarded([this] { FormDestroy(); }); }
+TfrmMain::~TfrmMain() {
+    Guarded([this] { FormDestroy(); });
+}
 
 void TfrmMain::AfterConstruction() {
     Guarded([this] { FormCreate(); });
@@ -251,7 +253,7 @@ void TfrmMain::CreateControls() {
     cbImgKill = PlainBox("cbImgKill", {216, 24, 129, 17});
     cbMeta = PlainBox("cbMeta", {216, 48, 137, 17});
     cbShift = PlainBox("cbShift", {216, 72, 121, 17});
-    const QWidget *Order[] = {cbAllRet, cbret, cbspace, cbquo, cbsimple, cbBlock,
+    const QWidget *Order[] = {cbAllRet, cbret,    cbspace,   cbquo,  cbsimple, cbBlock,
                               cbcenter, cbwebbot, cbImgKill, cbMeta, cbShift};
     for (std::size_t i = 0; i + 1 < std::size(Order); ++i)
         setTabOrder(const_cast<QWidget *>(Order[i]), const_cast<QWidget *>(Order[i + 1]));
@@ -325,8 +327,7 @@ void TfrmMain::CreateControls() {
     }
 }
 
-QAction *TfrmMain::CreateAction(const char *Name, const char *Category, int ImageIndex,
-                                void (TfrmMain::*Handler)()) {
+QAction *TfrmMain::CreateAction(const char *Name, const char *Category, int ImageIndex, void (TfrmMain::*Handler)()) {
     auto *Action = new QAction(acList);
     Action->setObjectName(QLatin1String(Name));
     Action->setProperty("Category", QLatin1String(Category));
@@ -426,7 +427,9 @@ void TfrmMain::CreateMenus() {
         Entry->setShortcutVisibleInContextMenu(false);
 }
 
-void TfrmMain::ShowPopup(QWidget *Over, const QPoint &Position) { mnuPopup->popup(Over->mapToGlobal(Position)); }
+void TfrmMain::ShowPopup(QWidget *Over, const QPoint &Position) {
+    mnuPopup->popup(Over->mapToGlobal(Position));
+}
 
 // ---- Start and end ----
 
@@ -501,11 +504,17 @@ void TfrmMain::closeEvent(QCloseEvent *Event) {
     Event->accept();
 }
 
-void TfrmMain::FormClose() { QCoreApplication::quit(); }
+void TfrmMain::FormClose() {
+    QCoreApplication::quit();
+}
 
-void TfrmMain::FormDestroy() { SaveSettings(); }
+void TfrmMain::FormDestroy() {
+    SaveSettings();
+}
 
-void TfrmMain::actExitExecute() { close(); }
+void TfrmMain::actExitExecute() {
+    close();
+}
 
 // ---- The runs ----
 
@@ -543,9 +552,13 @@ void TfrmMain::AddChosenPaths(QWidget *SubTab, const QString &Filter, QListWidge
     AddPathsToTop(Box, *Chosen);
 }
 
-void TfrmMain::actOpenExecute() { AddChosenPaths(tsHtml, kHtmlFilter, lbFiles); }
+void TfrmMain::actOpenExecute() {
+    AddChosenPaths(tsHtml, kHtmlFilter, lbFiles);
+}
 
-void TfrmMain::actBackExecute() { AddChosenPaths(tsBack, kBackupFilter, lbBack); }
+void TfrmMain::actBackExecute() {
+    AddChosenPaths(tsBack, kBackupFilter, lbBack);
+}
 
 void TfrmMain::actDelExecute() {
     if (pcPage2->currentWidget() == tsHtml && lbFiles->count() > 0) {
@@ -565,7 +578,9 @@ void TfrmMain::actDelAllExecute() {
         lbBack->clear();
 }
 
-void TfrmMain::actDelLogExecute() { meLog->clear(); }
+void TfrmMain::actDelLogExecute() {
+    meLog->clear();
+}
 
 void TfrmMain::actSaveLogExecute() {
     const std::optional<QString> Chosen = FServices.Dialogs->ExecuteSave();
@@ -585,7 +600,9 @@ void TfrmMain::AppendLog(const QStringList &Lines) {
     meLog->ensureCursorVisible();
 }
 
-QStringList TfrmMain::LogLines() const { return brevitor::LogLines(meLog->toPlainText()); }
+QStringList TfrmMain::LogLines() const {
+    return brevitor::LogLines(meLog->toPlainText());
+}
 
 // ---- Help and info ----
 
@@ -604,7 +621,8 @@ void TfrmMain::actMailExecute() {
 }
 
 void TfrmMain::actHomepageExecute() {
-    OpenThroughShell(QStringLiteral(BREVITOR_HOMEPAGE_URL), HomepageFailureMessage(QStringLiteral(BREVITOR_HOMEPAGE_URL)));
+    OpenThroughShell(QStringLiteral(BREVITOR_HOMEPAGE_URL),
+                     HomepageFailureMessage(QStringLiteral(BREVITOR_HOMEPAGE_URL)));
 }
 
 void TfrmMain::actAboutExecute() {
