@@ -14,12 +14,11 @@ std::uint64_t Random::Next() {
 
 namespace {
 
-constexpr std::array<std::string_view, 90> kPieces = {
+constexpr std::string_view kPieces[] = {
     "<a href=\"x.html\">", "</a>", "<p align=center>", "<p align=\"center\">", "<P ALIGN=CENTER>", "</p>", "</P>",
     "<p>", "<strong>", "</strong>", "<em>", "</em>", "<strike>", "</strike>", "<blockquote>", "</blockquote>",
     "<br>", " <br>", "<br> ", "<td>", "</td>", "<tr>", "</tr>", "<li>", "</li>", "<ul>", "</ul>", "<h1>", "</h2>",
-    "<pre>", "</pre>", "<PRE>", "</pre >", "<textarea>", "</textarea>", "</TEXTAREA>", "<script>", "</script>",
-    "<SCRIPT language=\"js\">", "</script", "<!--", "-->", "<!--webbot bot=x -->", "<!--WEBBOT x>",
+    "</pre>", "</pre >", "</textarea>", "</TEXTAREA>", "</script>", "</script", "<!--", "-->", "<!--webbot bot=x -->", "<!--WEBBOT x>",
     "<meta name=\"a\" content=\"b c\">", "<meta x>", "<META>", "<img src=a.gif>", "<IMG SRC=\"a.gif\">",
     "<img alt=x>", "<img\r\nsrc=a>", "&nbsp;", "&NBSP;", "&nbsp; ", " &nbsp;", " = ", "=", "=\"", "\"", "'", "\r",
     "\n", "\r\n", "\r\r", "\n\n", "\r\n\r\n", "  ", "    ", "     ", "\t", "\f", "\v", ">", "<", "</", "> <",
@@ -27,8 +26,19 @@ constexpr std::array<std::string_view, 90> kPieces = {
     "<div class=\"a\tb\">", "<input value=\"ab\"/>", "`", "<a title='<b c=\"d\">'>", "\"\"", "<x",
 };
 
-constexpr std::array<std::string_view, 16> kNames = {"a",   "p",  "b",      "td",    "img",      "meta", "br", "input",
-                                                     "div", "ul", "script", "pre", "textarea", "li",   "h1", "span"};
+constexpr std::array<std::string_view, 14> kNames = {"a",  "p",  "b",  "td", "img", "meta", "br",
+                                                     "input", "div", "ul", "li", "h1", "span", "strong"};
+// Protected regions: opening, exact closing, closings that do not close.
+struct Region {
+    std::string_view open, close, nearMiss;
+};
+constexpr Region kRegions[] = {
+    {"<pre>", "</pre>", "</pre >"},
+    {"<textarea name=\"t\">", "</textarea>", "</textarea >"},
+    {"<script language=\"js\">", "</script>", "</script"},
+    {"<script>", "</script>", "</ script>"},
+    {"<prefix>", "</pre>", "</p>"},
+};
 constexpr std::array<std::string_view, 10> kAttributes = {"href", "class", "value", "alt", "title",
                                                           "src",  "align", "id",    "name", "x"};
 constexpr std::array<std::string_view, 14> kValues = {"x",   "a b",   "",    "center", "a.php?x=1", "it's", "a\tb",
@@ -87,8 +97,19 @@ std::string GenerateDocument(Random &random, std::size_t size) {
     std::string document;
     while (document.size() < size) {
         const unsigned kind = random.Below(100);
-        if (kind < 45) {
-            std::string piece(kPieces[random.Below(kPieces.size())]);
+        if (kind < 4) {
+            // A protected region, mostly closed, with a little of everything inside.
+            const Region &region = kRegions[random.Below(std::size(kRegions))];
+            std::string open(region.open);
+            MaybeUpper(random, open);
+            document += open + GenerateDocument(random, random.Below(40));
+            if (random.Chance(85)) {
+                std::string close(random.Chance(90) ? region.close : region.nearMiss);
+                MaybeUpper(random, close);
+                document += close;
+            }
+        } else if (kind < 45) {
+            std::string piece(kPieces[random.Below(std::size(kPieces))]);
             MaybeUpper(random, piece);
             document += piece;
         } else if (kind < 65) {
