@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct EngineUnderTest {
     PassResult (*run)(const PassCall &, std::string_view);
     CompressResult (*compress)(std::string_view, const Switches &);
 };
+
+// Test names and failure messages show names, not bytes.
+void PrintTo(const EngineUnderTest &engine, std::ostream *out) { *out << engine.name; }
 
 const EngineUnderTest kEngines[] = {
     {ReferenceEngine::kName, &ReferenceEngine::Run, &ReferenceEngine::Compress},
@@ -32,6 +36,8 @@ struct PassCase {
     std::string expected;
     bool normal = true; // every call ended normally
 };
+
+void PrintTo(const PassCase &row, std::ostream *out) { *out << row.name; }
 
 const PassCall kQuotes = PassCall::Quotes();
 const TagKill kWebbots{false, false, true};
@@ -107,6 +113,12 @@ std::vector<PassCase> QuoteCases() {
         {"TagWithoutEndIsScannedOn", {kQuotes}, "<a b=\"c\" <i d=\"e\"", "<a b=\"c\" <i d=\"e\""},
         {"ScriptClosingNameScannedAsText", {kQuotes}, "<script></script a=\"b\">", "<script></script a=\"b\">"},
         {"ScriptTestedInsideUnfinishedTag", {kQuotes}, "<a b=\"c\" <script x", "<a b=\"c\" <script x", false},
+        // A tag left whole is scanned on byte by byte: a script opening inside its value ends the
+        // pass, whatever was edited before it.
+        {"ScriptInsideTagLeftWhole", {kQuotes}, "<e=\"'<R><script\"><b c=\"d\">", "<e=\"'<R><script\"><b c=\"d\">",
+         false},
+        {"ScriptInsideTagLeftWholeAfterEdit", {kQuotes}, "<a=\"l\"><e=\"'<R><script\"><b c=\"d\">",
+         "<a=l><e=\"'<R><script\"><b c=\"d\">", false},
         {"ManyValues", {kQuotes}, "<a b=\"1\" c=\"2 3\" d=\"4\">x<i e=\"5\">", "<a b=1 c=\"2 3\" d=4>x<i e=5>"},
     };
 }
@@ -237,6 +249,8 @@ struct CompressCase {
     std::string expected;
     int progressSteps; // the run reports 3, 6, ... 3 * progressSteps
 };
+
+void PrintTo(const CompressCase &row, std::ostream *out) { *out << row.name; }
 
 Switches With(std::initializer_list<bool Switches::*> on) {
     Switches s;
