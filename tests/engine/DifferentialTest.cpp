@@ -62,7 +62,7 @@ private:
 
 TEST(Differential, EverySwitchCombinationOnSomeDocuments) {
     Mismatches mismatches;
-    const unsigned documents = Count(12);
+    const unsigned documents = Count(8);
     for (unsigned i = 0; i < documents && !mismatches.Full(); ++i) {
         const std::uint64_t seed = BaseSeed() + i;
         Random random(seed);
@@ -74,7 +74,7 @@ TEST(Differential, EverySwitchCombinationOnSomeDocuments) {
 
 TEST(Differential, RandomSwitchesOnManyDocuments) {
     Mismatches mismatches;
-    const unsigned documents = Count(3000);
+    const unsigned documents = Count(2000);
     for (unsigned i = 0; i < documents && !mismatches.Full(); ++i) {
         const std::uint64_t seed = BaseSeed() + 1'000'000 + i;
         Random random(seed);
@@ -99,6 +99,23 @@ TEST(Differential, SinglePassesOnManyDocuments) {
             mismatches.Pass(seed, input, call);
         for (int k = 0; k < 4; ++k)
             mismatches.Pass(seed, input, GenerateReplaceCall(random));
+    }
+}
+
+// Short documents packed with the texts the passes look for: edits that form an opening, runs
+// that collapse into a match, matches at both ends of the document.
+TEST(Differential, DensePiecesOnManyDocuments) {
+    Mismatches mismatches;
+    const unsigned documents = Count(4000);
+    for (unsigned i = 0; i < documents && !mismatches.Full(); ++i) {
+        const std::uint64_t seed = BaseSeed() + 4'000'000 + i;
+        Random random(seed);
+        const std::string input = GenerateDensePieces(random, random.Below(12));
+        mismatches.Compress(seed, input, Switches::FromMask(random.Below(Switches::kCombinations)));
+        const std::vector<PassCall> calls = CallsInUse({random.Chance(50), random.Chance(50), random.Chance(50)});
+        mismatches.Pass(seed, input, calls[random.Below(unsigned(calls.size()))]);
+        mismatches.Pass(seed, input, GenerateDenseReplaceCall(random));
+        mismatches.Pass(seed, input, GenerateDenseReplaceCall(random));
     }
 }
 

@@ -119,6 +119,7 @@ std::vector<PassCase> QuoteCases() {
          false},
         {"ScriptInsideTagLeftWholeAfterEdit", {kQuotes}, "<a=\"l\"><e=\"'<R><script\"><b c=\"d\">",
          "<a=l><e=\"'<R><script\"><b c=\"d\">", false},
+        {"TagInsideValueOfTagLeftWholeAfterEdit", {kQuotes}, "<l=\"x\"><o'=\"<b>=\"s\">", "<l=x><o'=\"<b>=\"s\">"},
         {"ManyValues", {kQuotes}, "<a b=\"1\" c=\"2 3\" d=\"4\">x<i e=\"5\">", "<a b=1 c=\"2 3\" d=4>x<i e=5>"},
     };
 }

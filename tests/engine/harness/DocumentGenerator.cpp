@@ -91,7 +91,30 @@ std::string RandomTag(Random &random) {
     return tag;
 }
 
+constexpr std::string_view kDense[] = {
+    "<", ">", "/", " ", "\r", "\n", "p", "re", "<pre", "</pre>", "<script", "</script>", "<textarea", "</textarea>",
+    "a", "\"", "=", "'", "<meta", "<img src", "<!--webbot", "&nbsp;", "<p align=center>", "</p>",
+    "<p align=\"center\">", "c", "t", "x", "<br>", "S", "P", "<b", "\t",
+};
+
 } // namespace
+
+std::string GenerateDensePieces(Random &random, unsigned pieces) {
+    std::string document;
+    for (unsigned i = 0; i < pieces; ++i)
+        document += kDense[random.Below(std::size(kDense))];
+    return document;
+}
+
+PassCall GenerateDenseReplaceCall(Random &random) {
+    std::string find = GenerateDensePieces(random, 1 + random.Below(3));
+    for (char &c : find)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    std::string replace = random.Chance(30) ? std::string() : find.substr(0, random.Below(unsigned(find.size())));
+    const TagKill kill{random.Chance(50), random.Chance(50), random.Chance(50)};
+    return PassCall::Replace(find, replace, random.Chance(50), random.Chance(50), kill);
+}
 
 std::string GenerateDocument(Random &random, std::size_t size) {
     std::string document;

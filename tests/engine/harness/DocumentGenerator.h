@@ -26,8 +26,15 @@ private:
 // A document of roughly `size` bytes (never much more).
 std::string GenerateDocument(Random &random, std::size_t size);
 
+// A short document of a few dense pieces: the texts the passes test, pieces of them, and the
+// bytes around them, so that edits that form or break an opening are likely.
+std::string GenerateDensePieces(Random &random, unsigned pieces);
+
 // A ReplaceAll call with a random Find (from the bytes the documents are made of, lower case)
 // and a strictly shorter Replace, so that the pass always ends.
 PassCall GenerateReplaceCall(Random &random);
+
+// A ReplaceAll call whose Find is made of dense pieces (folded to lower case).
+PassCall GenerateDenseReplaceCall(Random &random);
 
 } // namespace brevitor::testing
