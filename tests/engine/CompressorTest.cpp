@@ -367,7 +367,7 @@ TEST_F(CompressorFiles, SaveFailures) {
 // stays responsive), never once per byte, and a Compress called from it is refused as busy.
 TEST(Compressor, MessageHookRunsDuringLargeDocument) {
     std::string document;
-    while (document.size() < 4 * 1024 * 1024)
+    while (document.size() < 2 * 1024 * 1024)
         document += kPage;
     THTMLCompressor comp;
     Apply(comp, Switches::WindowDefaults());

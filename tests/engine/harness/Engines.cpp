@@ -246,7 +246,9 @@ std::vector<PassCall> CallsInUse(TagKill kill) {
         }
         bool seen = false;
         for (const PassCall &other : calls)
-            seen = seen || other.Describe() == call.Describe();
+            seen = seen || (other.kind == call.kind && other.a == call.a && other.b == call.b &&
+                            other.ignorePreformatted == call.ignorePreformatted &&
+                            other.skipScripts == call.skipScripts && other.c == call.c && other.d == call.d);
         if (!seen)
             calls.push_back(call);
     }
