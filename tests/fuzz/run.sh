@@ -18,7 +18,7 @@ mkdir -p "$work/corpus" "$work/artifacts"
 cp "$here"/corpus/* "$work/corpus/"
 
 status=0
-"$binary" "$work/corpus" -max_len=4096 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+"$binary" "$work/corpus" -dict="$here/engine.dict" -max_len=4096 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$work/artifacts/" -print_final_stats=1 || status=$?
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/artifacts")" ]; then
