@@ -119,7 +119,10 @@ std::vector<PassCase> QuoteCases() {
          false},
         {"ScriptInsideTagLeftWholeAfterEdit", {kQuotes}, "<a=\"l\"><e=\"'<R><script\"><b c=\"d\">",
          "<a=l><e=\"'<R><script\"><b c=\"d\">", false},
-        {"TagInsideValueOfTagLeftWholeAfterEdit", {kQuotes}, "<l=\"x\"><o'=\"<b>=\"s\">", "<l=x><o'=\"<b>=\"s\">"},
+        {"TagInValueOfTagLeftWhole", {kQuotes}, "<img title='it' alt=\"<i>\" class=\"d\">",
+         "<img title='it' alt=\"<i>\" class=\"d\">"},
+        {"TagInValueOfTagLeftWholeAfterEdit", {kQuotes}, "<a href=\"x\"><img title='it' alt=\"<i>\" class=\"d\">",
+         "<a href=x><img title='it' alt=\"<i>\" class=\"d\">"},
         {"ManyValues", {kQuotes}, "<a b=\"1\" c=\"2 3\" d=\"4\">x<i e=\"5\">", "<a b=1 c=\"2 3\" d=4>x<i e=5>"},
     };
 }
