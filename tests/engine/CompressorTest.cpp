@@ -160,6 +160,42 @@ TEST(Compressor, NestedCompressFiresOnBusyAndChangesNothing) {
     }
 }
 
+// A switch changed while a run works (from a handler) is obeyed by every step not yet reached.
+TEST(Compressor, SwitchChangedDuringRunIsObeyedByLaterSteps) {
+    THTMLCompressor comp;
+    int reports = 0;
+    comp.SetOnProgress([&](THTMLCompressor *sender, std::uint8_t) {
+        if (++reports == 1) { // after the quote pass
+            sender->SetSimpleTags(false);
+            sender->SetMetaKill(true);
+        }
+    });
+    ASSERT_TRUE(comp.LoadFromBytes("<strong>x</strong>\r\n<meta a>"));
+    comp.Compress();
+    EXPECT_EQ(comp.Document(), "<strong>x</strong>");
+    EXPECT_EQ(reports, 1 + 5 + 19 + 2);
+}
+
+// A load while a run works: the run still installs its own output when it ends; the load's
+// size stays, since Compress never changes FSize.
+TEST(Compressor, LoadDuringRunDoesNotDisturbIt) {
+    THTMLCompressor comp;
+    const std::string second = "<p>other</p>";
+    comp.SetOnProgress([&](THTMLCompressor *sender, std::uint8_t percent) {
+        if (percent == 3) {
+            EXPECT_TRUE(sender->LoadFromBytes(second));
+        }
+    });
+    ASSERT_TRUE(comp.LoadFromBytes(kPage));
+    comp.Compress();
+    const std::string expected = ReferenceEngine::Compress(kPage, Switches::ConstructorDefaults()).output;
+    EXPECT_EQ(comp.Document(), expected);
+    EXPECT_EQ(comp.FCompressedSize(), static_cast<std::int32_t>(expected.size()));
+    EXPECT_EQ(comp.FSize(), static_cast<std::int32_t>(second.size()));
+    comp.Compress(); // the output is produced: nothing more to do
+    EXPECT_EQ(comp.Document(), expected);
+}
+
 // Progress: 3 per pass, up to 108 with every switch on, 90 with the window's first-start
 // switches and 99 with the constructor's.
 TEST(Compressor, ProgressPerSwitchSet) {
