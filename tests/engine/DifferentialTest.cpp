@@ -39,8 +39,8 @@ public:
     void Compress(std::uint64_t seed, const std::string &input, const Switches &switches) {
         if (!CompareCompress(input, switches))
             return;
-        const std::string small =
-            Shrink(input, [&](const std::string &candidate) { return CompareCompress(candidate, switches).has_value(); });
+        const std::string small = Shrink(
+            input, [&](const std::string &candidate) { return CompareCompress(candidate, switches).has_value(); });
         ADD_FAILURE() << "seed " << seed << ": " << *CompareCompress(small, switches)
                       << "  (shrunk from the generated input \"" << Escape(input) << "\")";
         ++count_;
@@ -51,8 +51,8 @@ public:
             return;
         const std::string small =
             Shrink(input, [&](const std::string &candidate) { return ComparePass(candidate, call).has_value(); });
-        ADD_FAILURE() << "seed " << seed << ": " << *ComparePass(small, call)
-                      << "  (shrunk from the generated input \"" << Escape(input) << "\")";
+        ADD_FAILURE() << "seed " << seed << ": " << *ComparePass(small, call) << "  (shrunk from the generated input \""
+                      << Escape(input) << "\")";
         ++count_;
     }
 

@@ -19,7 +19,9 @@ struct EngineUnderTest {
 };
 
 // Test names and failure messages show names, not bytes.
-void PrintTo(const EngineUnderTest &engine, std::ostream *out) { *out << engine.name; }
+void PrintTo(const EngineUnderTest &engine, std::ostream *out) {
+    *out << engine.name;
+}
 
 const EngineUnderTest kEngines[] = {
     {ReferenceEngine::kName, &ReferenceEngine::Run, &ReferenceEngine::Compress},
@@ -37,13 +39,16 @@ struct PassCase {
     bool normal = true; // every call ended normally
 };
 
-void PrintTo(const PassCase &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const PassCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 const PassCall kQuotes = PassCall::Quotes();
 const TagKill kWebbots{false, false, true};
 const TagKill kWebbotsImg{false, true, true};
 const TagKill kWebbotsMeta{true, false, true};
 
+// clang-format off
 // The calls in use, with their arguments.
 PassCall Nbsp() { return PassCall::Replace("&nbsp;", "", true, true, kWebbots); }
 PassCall CrCr(TagKill kill = kWebbots) { return PassCall::Replace("\r\r", "\r", false, false, kill); }
@@ -52,7 +57,9 @@ PassCall Cr(TagKill kill = kWebbots) { return PassCall::Replace("\r", "", false,
 PassCall Blanks(const char *find) { return PassCall::Replace(find, " ", false, true, kWebbots); }
 PassCall Spacing(const char *find, const char *replace) { return PassCall::Replace(find, replace, false, true, kWebbots); }
 PassCall Simple(const char *find, const char *replace) { return PassCall::Replace(find, replace, true, true, kWebbots); }
+// clang-format on
 
+// clang-format off
 std::vector<PassCase> QuoteCases() {
     return {
         {"HrefLosesQuotes", {kQuotes}, "<a href=\"x.html\">", "<a href=x.html>"},
@@ -126,7 +133,9 @@ std::vector<PassCase> QuoteCases() {
         {"ManyValues", {kQuotes}, "<a b=\"1\" c=\"2 3\" d=\"4\">x<i e=\"5\">", "<a b=1 c=\"2 3\" d=4>x<i e=5>"},
     };
 }
+// clang-format on
 
+// clang-format off
 std::vector<PassCase> ReplaceCases() {
     return {
         {"CrLfBetweenTags", {CrLf()}, "<td>\r\n<b>x</b>\r\n</td>", "<td><b>x</b></td>"},
@@ -186,7 +195,9 @@ std::vector<PassCase> ReplaceCases() {
          "<textarea>a  </textarea> <pre>  </pre> x"},
     };
 }
+// clang-format on
 
+// clang-format off
 std::vector<PassCase> CenterCases() {
     const PassCall bare = PassCall::CenterBare();
     const PassCall quoted = PassCall::CenterQuoted();
@@ -212,6 +223,7 @@ std::vector<PassCase> CenterCases() {
         {"ShorterClosingText", {PassCall::TagPair("<b>", "<x>", "</b>", "</>")}, "<b>a</b>b</b><b>", "<x>a</>b</b><x>"},
     };
 }
+// clang-format on
 
 class PassExamples : public ::testing::TestWithParam<std::tuple<EngineUnderTest, PassCase>> {};
 
@@ -254,7 +266,9 @@ struct CompressCase {
     int progressSteps; // the run reports 3, 6, ... 3 * progressSteps
 };
 
-void PrintTo(const CompressCase &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const CompressCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 Switches With(std::initializer_list<bool Switches::*> on) {
     Switches s;
@@ -263,6 +277,7 @@ Switches With(std::initializer_list<bool Switches::*> on) {
     return s;
 }
 
+// clang-format off
 std::vector<CompressCase> CompressCases() {
     using S = Switches;
     const S allReturns = With({&S::AllReturns, &S::Webbots});
@@ -303,6 +318,7 @@ std::vector<CompressCase> CompressCases() {
         {"QuotesThenCenter", With({&S::Quotes, &S::Center}), "<p align=\"center\">x</p>", "<center>x</center>", 3},
     };
 }
+// clang-format on
 
 class CompressExamples : public ::testing::TestWithParam<std::tuple<EngineUnderTest, CompressCase>> {};
 

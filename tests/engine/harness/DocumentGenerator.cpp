@@ -14,6 +14,7 @@ std::uint64_t Random::Next() {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kPieces[] = {
     "<a href=\"x.html\">", "</a>", "<p align=center>", "<p align=\"center\">", "<P ALIGN=CENTER>", "</p>", "</P>",
     "<p>", "<strong>", "</strong>", "<em>", "</em>", "<strike>", "</strike>", "<blockquote>", "</blockquote>",
@@ -39,10 +40,11 @@ constexpr Region kRegions[] = {
     {"<script>", "</script>", "</ script>"},
     {"<prefix>", "</pre>", "</p>"},
 };
-constexpr std::array<std::string_view, 10> kAttributes = {"href", "class", "value", "alt", "title",
+// clang-format on
+constexpr std::array<std::string_view, 10> kAttributes = {"href", "class", "value", "alt",  "title",
                                                           "src",  "align", "id",    "name", "x"};
-constexpr std::array<std::string_view, 14> kValues = {"x",   "a b",   "",    "center", "a.php?x=1", "it's", "a\tb",
-                                                      "x>y", "a<b", "q`", "\xE9t\xE9", "1",  "a=b",       "c\"d"};
+constexpr std::array<std::string_view, 14> kValues = {"x",   "a b", "",   "center",    "a.php?x=1", "it's", "a\tb",
+                                                      "x>y", "a<b", "q`", "\xE9t\xE9", "1",         "a=b",  "c\"d"};
 constexpr std::string_view kBlanks[] = {"", "", "", " ", "\t", "\r\n", "  ", "\f", "\n"};
 
 void MaybeUpper(Random &random, std::string &text) {
@@ -91,11 +93,13 @@ std::string RandomTag(Random &random) {
     return tag;
 }
 
+// clang-format off
 constexpr std::string_view kDense[] = {
     "<", ">", "/", " ", "\r", "\n", "p", "re", "<pre", "</pre>", "<script", "</script>", "<textarea", "</textarea>",
     "a", "\"", "=", "'", "<meta", "<img src", "<!--webbot", "&nbsp;", "<p align=center>", "</p>",
     "<p align=\"center\">", "c", "t", "x", "<br>", "S", "P", "<b", "\t",
 };
+// clang-format on
 
 } // namespace
 

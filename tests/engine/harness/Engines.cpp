@@ -20,8 +20,7 @@ PassCall PassCall::Replace(std::string find, std::string replace, bool ignorePre
     return call;
 }
 
-PassCall PassCall::TagPair(std::string openTag, std::string newOpenTag, std::string closeTag,
-                           std::string newCloseTag) {
+PassCall PassCall::TagPair(std::string openTag, std::string newOpenTag, std::string closeTag, std::string newCloseTag) {
     PassCall call;
     call.kind = Kind::ReplaceTagPair;
     call.a = std::move(openTag);
@@ -36,9 +35,9 @@ std::string PassCall::Describe() const {
     case Kind::RemoveQuotes:
         return "RemoveQuotes";
     case Kind::ReplaceAll: {
-        std::string text = "ReplaceAll(\"" + Escape(a) + "\" -> \"" + Escape(b) + "\", IgnorePreformatted=" +
-                           (ignorePreformatted ? "true" : "false") + ", SkipScripts=" +
-                           (skipScripts ? "true" : "false") + ", kill:";
+        std::string text = "ReplaceAll(\"" + Escape(a) + "\" -> \"" + Escape(b) +
+                           "\", IgnorePreformatted=" + (ignorePreformatted ? "true" : "false") +
+                           ", SkipScripts=" + (skipScripts ? "true" : "false") + ", kill:";
         text += kill.meta ? " meta" : "";
         text += kill.img ? " img" : "";
         text += kill.webbots ? " webbots" : "";
@@ -86,16 +85,15 @@ PassResult FastEngine::Run(const PassCall &call, std::string_view input) {
         normal = engine::RemoveQuotes(buffer, checkpoint);
         break;
     case PassCall::Kind::ReplaceAll:
-        normal = engine::ReplaceAll(buffer, call.a, call.b, call.ignorePreformatted, call.skipScripts,
-                                    engine::RemovableTags{call.kill.meta, call.kill.img, call.kill.webbots},
-                                    checkpoint);
+        normal =
+            engine::ReplaceAll(buffer, call.a, call.b, call.ignorePreformatted, call.skipScripts,
+                               engine::RemovableTags{call.kill.meta, call.kill.img, call.kill.webbots}, checkpoint);
         break;
     case PassCall::Kind::ReplaceTagPair:
         engine::ReplaceTagPair(buffer, call.a, call.b, call.c, call.d, checkpoint);
         break;
     }
-    return {std::string(reinterpret_cast<const char *>(bytes.data()), static_cast<std::size_t>(buffer.length)),
-            normal};
+    return {std::string(reinterpret_cast<const char *>(bytes.data()), static_cast<std::size_t>(buffer.length)), normal};
 }
 
 CompressResult FastEngine::Compress(std::string_view input, const Switches &s) {
@@ -171,8 +169,8 @@ std::string FirstDifference(std::string_view expected, std::string_view actual) 
         ++i;
     const std::size_t from = i > 12 ? i - 12 : 0;
     return "first difference at byte " + std::to_string(i) + ": reference \"..." +
-           Escape(expected.substr(from, i - from + 16)) + "\", fast \"..." + Escape(actual.substr(from, i - from + 16)) +
-           "\"";
+           Escape(expected.substr(from, i - from + 16)) + "\", fast \"..." +
+           Escape(actual.substr(from, i - from + 16)) + "\"";
 }
 
 } // namespace
@@ -240,8 +238,8 @@ std::vector<PassCall> CallsInUse(TagKill kill) {
                                      step.skipScripts, kill);
             break;
         case reference::Step::Pass::ReplaceTagPair:
-            call = PassCall::TagPair(std::string(step.a), std::string(step.b), std::string(step.c),
-                                     std::string(step.d));
+            call =
+                PassCall::TagPair(std::string(step.a), std::string(step.b), std::string(step.c), std::string(step.d));
             break;
         }
         bool seen = false;

@@ -29,8 +29,7 @@ struct PassCall {
     static PassCall Quotes() { return {}; }
     static PassCall Replace(std::string find, std::string replace, bool ignorePreformatted, bool skipScripts,
                             TagKill kill = {});
-    static PassCall TagPair(std::string openTag, std::string newOpenTag, std::string closeTag,
-                            std::string newCloseTag);
+    static PassCall TagPair(std::string openTag, std::string newOpenTag, std::string closeTag, std::string newCloseTag);
     // The two calls of the centre step.
     static PassCall CenterBare() { return TagPair("<p align=center>", "<center>", "</p>", "</center>"); }
     static PassCall CenterQuoted() { return TagPair("<p align=\"center\">", "<center>", "</p>", "</center>"); }

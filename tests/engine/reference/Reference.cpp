@@ -76,10 +76,14 @@ private:
     std::int32_t length_;
 };
 
-bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Whitespace inside a tag: space, tab, line feed, form feed, carriage return.
-bool IsTagSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool IsTagSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
 
 // ---------------------------------------------------------------------------------------------
 // Quote removal.
@@ -220,8 +224,8 @@ void KillTag(Work &w, std::int32_t &pos) {
     w.Delete(pos, gt - pos + 1);
 }
 
-bool ReplaceAllIn(Work &w, std::string_view find, std::string_view replace, bool ignorePreformatted,
-                  bool skipScripts, TagKill kill) {
+bool ReplaceAllIn(Work &w, std::string_view find, std::string_view replace, bool ignorePreformatted, bool skipScripts,
+                  TagKill kill) {
     if (w.Length() == 0)
         return true;
     std::int32_t pos = 0;
@@ -316,8 +320,7 @@ bool ReplaceTagPairIn(Work &w, std::string_view openTag, std::string_view newOpe
     }
 }
 
-template <typename Pass>
-bool RunOnString(std::string &document, Pass pass) {
+template <typename Pass> bool RunOnString(std::string &document, Pass pass) {
     Work w(document);
     const bool normal = pass(w);
     document = w.Document();
@@ -332,9 +335,8 @@ bool RemoveQuotes(std::string &document) {
 
 bool ReplaceAll(std::string &document, std::string_view find, std::string_view replace, bool ignorePreformatted,
                 bool skipScripts, TagKill kill) {
-    return RunOnString(document, [&](Work &w) {
-        return ReplaceAllIn(w, find, replace, ignorePreformatted, skipScripts, kill);
-    });
+    return RunOnString(document,
+                       [&](Work &w) { return ReplaceAllIn(w, find, replace, ignorePreformatted, skipScripts, kill); });
 }
 
 bool ReplaceTagPair(std::string &document, std::string_view openTag, std::string_view newOpenTag,

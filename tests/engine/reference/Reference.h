@@ -44,10 +44,10 @@ struct Step {
     const char *name; // "1", "3R", ...
     When when;
     Pass pass;
-    std::string_view a, b;      // Find / Replace, or OpenTag / NewOpenTag
-    bool ignorePreformatted;    // ReplaceAll only
-    bool skipScripts;           // ReplaceAll only
-    std::string_view c, d;      // CloseTag / NewCloseTag (ReplaceTagPair only)
+    std::string_view a, b;   // Find / Replace, or OpenTag / NewOpenTag
+    bool ignorePreformatted; // ReplaceAll only
+    bool skipScripts;        // ReplaceAll only
+    std::string_view c, d;   // CloseTag / NewCloseTag (ReplaceTagPair only)
 };
 const std::vector<Step> &Steps();
 bool StepRuns(const Step &step, const Switches &switches);

@@ -40,7 +40,7 @@ struct Switches {
 
 inline Switches Switches::FromMask(unsigned mask) {
     Switches s;
-    bool *fields[kCount] = {&s.SimpleTags, &s.Center,   &s.Quotes,  &s.Spaces,    &s.Returns,       &s.AllReturns,
+    bool *fields[kCount] = {&s.SimpleTags, &s.Center,  &s.Quotes,   &s.Spaces,    &s.Returns,       &s.AllReturns,
                             &s.Webbots,    &s.ImgKill, &s.MetaKill, &s.ShiftKill, &s.BlockquoteToUl};
     for (unsigned i = 0; i < kCount; ++i)
         *fields[i] = (mask >> i) & 1u;
@@ -69,8 +69,9 @@ inline Switches Switches::WindowDefaults() {
 }
 
 inline std::string Switches::Describe() const {
-    static const char *const names[kCount] = {"SimpleTags", "Center",  "Quotes",   "Spaces",    "Returns",       "AllReturns",
-                                              "Webbots",    "ImgKill", "MetaKill", "ShiftKill", "BlockquoteToUl"};
+    static const char *const names[kCount] = {"SimpleTags", "Center",     "Quotes",        "Spaces",
+                                              "Returns",    "AllReturns", "Webbots",       "ImgKill",
+                                              "MetaKill",   "ShiftKill",  "BlockquoteToUl"};
     std::string text;
     const unsigned mask = Mask();
     for (unsigned i = 0; i < kCount; ++i) {
