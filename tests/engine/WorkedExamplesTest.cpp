@@ -130,6 +130,7 @@ std::vector<PassCase> QuoteCases() {
          "<img title='it' alt=\"<i>\" class=\"d\">"},
         {"TagInValueOfTagLeftWholeAfterEdit", {kQuotes}, "<a href=\"x\"><img title='it' alt=\"<i>\" class=\"d\">",
          "<a href=x><img title='it' alt=\"<i>\" class=\"d\">"},
+        {"UnfinishedValueInTagLeftWholeAfterEdit", {kQuotes}, "<a href=\"x\"><img title='it' alt=\"<b c=\">", "<a href=x><img title='it' alt=\"<b c=\">"},
         {"ManyValues", {kQuotes}, "<a b=\"1\" c=\"2 3\" d=\"4\">x<i e=\"5\">", "<a b=1 c=\"2 3\" d=4>x<i e=5>"},
     };
 }
