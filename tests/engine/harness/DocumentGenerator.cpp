@@ -146,6 +146,13 @@ std::string GenerateDocument(Random &random, std::size_t size) {
             const unsigned length = 1 + random.Below(6);
             for (unsigned i = 0; i < length; ++i)
                 document += kLetters[random.Below(kLetters.size())];
+        } else if (kind < 90) {
+            // A long run of one byte or pair: blanks and line ends collapse, and long stretches
+            // without a match cross the block boundaries of a vectorised search.
+            static constexpr std::string_view kRuns[] = {" ", "\r", "\n", "\r\n", "x", "&nbsp;", "\t", "> "};
+            const std::string_view unit = kRuns[random.Below(std::size(kRuns))];
+            for (unsigned length = 1 + random.Below(90); length > 0; --length)
+                document += unit;
         } else {
             // Raw bytes, control bytes, NUL and the upper half included.
             const unsigned length = 1 + random.Below(3);
