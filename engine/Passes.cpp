@@ -97,32 +97,43 @@ const Byte *SearchByte(const Byte *from, const Byte *end, Byte c, Checkpoint &ch
 // byte where a remembered walk is outside a value is that walk from there on; otherwise it is
 // walked only until it falls in step with the remembered one.
 
-// The nearest non-blank byte before position k. Only asked inside a tag, whose '<' stands
-// before k, so the search always ends.
-Byte NonBlankBefore(const Byte *d, std::size_t k) {
-    while (scan::IsBlank(d[--k])) {
-    }
-    return d[k];
+// The nearest non-blank byte in [from, to), or `before` when there is none. Walks keep the byte
+// before their position themselves, so that they never look below it: the bytes there may
+// already have been overwritten by the output.
+Byte LastNonBlank(const Byte *d, std::size_t from, std::size_t to, Byte before) {
+    while (to > from)
+        if (!scan::IsBlank(d[--to]))
+            return d[to];
+    return before;
 }
 
 struct QuoteWalk {
     std::size_t pos = 0; // next byte to examine
     bool inValue = false;
+    Byte last = '<'; // the nearest non-blank byte before pos
 
     // Examines the byte at pos. True when it is the '>' that ends the tag.
     bool Step(const Byte *d) {
-        const Byte c = d[pos];
+        const Byte c = d[pos++];
         if (inValue) {
             if (c == '"')
                 inValue = false;
         } else if (c == '>') {
-            ++pos;
+            last = c;
             return true;
-        } else if (c == '"' && NonBlankBefore(d, pos) == '=') {
+        } else if (c == '"' && last == '=') {
             inValue = true;
         }
-        ++pos;
+        if (!scan::IsBlank(c))
+            last = c;
         return false;
+    }
+
+    // Takes in the quote at q, jumping over the bytes before it.
+    void Quote(const Byte *d, std::size_t q) {
+        inValue = inValue ? false : LastNonBlank(d, pos, q, last) == '=';
+        last = '"';
+        pos = q + 1;
     }
 
     // Walks on to the byte before `to`, jumping from quote to quote; the tag must not end
@@ -131,34 +142,28 @@ struct QuoteWalk {
         while (pos < to) {
             const void *hit = std::memchr(d + pos, '"', to - pos);
             if (!hit) {
+                last = LastNonBlank(d, pos, to, last);
                 pos = to;
                 return;
             }
-            const auto q = static_cast<std::size_t>(static_cast<const Byte *>(hit) - d);
-            inValue = inValue ? false : NonBlankBefore(d, q) == '=';
-            pos = q + 1;
+            Quote(d, static_cast<std::size_t>(static_cast<const Byte *>(hit) - d));
         }
     }
 
     // Walks on to the '>' that ends the tag; its position, or kNone when there is none below n.
     std::size_t FindEnd(const Byte *d, std::size_t n) {
         while (pos < n) {
-            if (inValue) {
-                const void *hit = std::memchr(d + pos, '"', n - pos);
-                if (!hit)
-                    break;
-                pos = static_cast<std::size_t>(static_cast<const Byte *>(hit) - d) + 1;
-                inValue = false;
-                continue;
-            }
-            const Byte *hit = scan::FindEither(d + pos, d + n, '"', '>');
+            const Byte *hit = inValue ? scan::FindEither(d + pos, d + n, '"', '"')
+                                      : scan::FindEither(d + pos, d + n, '"', '>');
             const auto q = static_cast<std::size_t>(hit - d);
             if (q == n)
                 break;
-            pos = q + 1;
-            if (*hit == '>')
+            if (*hit == '>') {
+                pos = q + 1;
+                last = '>';
                 return q;
-            inValue = NonBlankBefore(d, q) == '=';
+            }
+            Quote(d, q);
         }
         pos = n;
         return kNone;
@@ -189,11 +194,11 @@ public:
             inside = &t;
         }
         Track &slot = inside == &tracks_[0] ? tracks_[1] : tracks_[0];
-        QuoteWalk fresh{j + 1, false};
+        QuoteWalk fresh{j + 1, false, '<'};
         if (!inside) {
             const std::size_t end = fresh.FindEnd(d_, n_);
             checkpoint_.Work(fresh.pos - j);
-            slot = Track{true, end, QuoteWalk{j + 1, false}};
+            slot = Track{true, end, QuoteWalk{j + 1, false, '<'}};
             return end;
         }
         // While the remembered walk stands inside a value the new one stands outside; once both
@@ -221,8 +226,23 @@ public:
             }
         }
         checkpoint_.Work(fresh.pos - j);
-        slot = Track{true, end, QuoteWalk{j + 1, false}};
+        slot = Track{true, end, QuoteWalk{j + 1, false, '<'}};
         return end;
+    }
+
+    // The bytes below `to` are about to be overwritten by the output: every remembered walk that
+    // goes on past them takes them in now, while they are still the document's.
+    void SettleTo(std::size_t to) {
+        for (Track &t : tracks_) {
+            if (!t.live || t.walk.pos >= to)
+                continue;
+            if (t.end != kNone && t.end < to) {
+                t.live = false;
+                continue;
+            }
+            checkpoint_.Work(to - t.walk.pos);
+            t.walk.AdvanceTo(d_, to);
+        }
     }
 
 private:
@@ -261,19 +281,19 @@ bool CanUnquote(const Byte *value, std::size_t length) {
 
 // Keeps the tag [c.r, end] and drops the quotes of every value that does not need them.
 void RewriteTag(Cursor &c, std::size_t end) {
-    std::size_t pos = c.r + 1;
-    while (pos < end) {
-        const void *hit = std::memchr(c.d + pos, '"', end - pos);
+    QuoteWalk walk{c.r + 1, false, '<'};
+    while (walk.pos < end) {
+        const void *hit = std::memchr(c.d + walk.pos, '"', end - walk.pos);
         if (!hit)
             break;
         const auto open = static_cast<std::size_t>(static_cast<const Byte *>(hit) - c.d);
-        pos = open + 1;
-        if (NonBlankBefore(c.d, open) != '=')
+        walk.Quote(c.d, open);
+        if (!walk.inValue)
             continue; // an ordinary byte
         // The tag ends outside any value, so the closing quote stands before its end.
-        const auto close =
-            static_cast<std::size_t>(static_cast<const Byte *>(std::memchr(c.d + pos, '"', end - pos)) - c.d);
-        pos = close + 1;
+        const auto close = static_cast<std::size_t>(
+            static_cast<const Byte *>(std::memchr(c.d + walk.pos, '"', end - walk.pos)) - c.d);
+        walk.Quote(c.d, close);
         const std::size_t after = close + 1;
         if ((after == end || scan::IsBlank(c.d[after])) && CanUnquote(c.d + open + 1, close - open - 1)) {
             c.Keep(open - c.r);
@@ -293,10 +313,16 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
     std::size_t singleQuote = 0; // the next single quote at or after the last position asked for
     bool singleQuoteKnown = false;
     bool complete = true;
+    // Moves the scan on, keeping the bytes; remembered walks first take in what gets overwritten.
+    auto keep = [&](std::size_t count) {
+        if (c.w != c.r)
+            tagEnds.SettleTo(c.r + count);
+        c.Keep(count);
+    };
 
     while (c.r < c.n) {
         const Byte *lt = SearchByte(c.at(), c.end(), '<', checkpoint);
-        c.Keep(static_cast<std::size_t>(lt - c.at()));
+        keep(static_cast<std::size_t>(lt - c.at()));
         if (c.r == c.n)
             break;
         if (Stands(c.at(), c.end(), "<script")) {
@@ -306,19 +332,19 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
                 complete = false;
                 break;
             }
-            c.Keep(static_cast<std::size_t>(close - c.at()) + 2);
+            keep(static_cast<std::size_t>(close - c.at()) + 2);
             continue;
         }
         const std::size_t j = c.r;
         const bool opensTag = j + 1 < c.n && (scan::IsAsciiLetter(c.d[j + 1]) ||
                                               (c.d[j + 1] == '/' && j + 2 < c.n && scan::IsAsciiLetter(c.d[j + 2])));
         if (!opensTag) {
-            c.Keep(1);
+            keep(1);
             continue;
         }
         const std::size_t end = tagEnds.End(j);
         if (end == kNone) {
-            c.Keep(1);
+            keep(1);
             continue;
         }
         if (!singleQuoteKnown || (singleQuote != kNone && singleQuote <= j)) {
@@ -327,9 +353,10 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
             singleQuoteKnown = true;
         }
         if (singleQuote != kNone && singleQuote < end) {
-            c.Keep(1);
+            keep(1);
             continue;
         }
+        tagEnds.SettleTo(end + 1);
         RewriteTag(c, end);
     }
     c.Finish(buffer);

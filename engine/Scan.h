@@ -135,13 +135,20 @@ public:
 
     // First candidate in [p, limit), reading following bytes below end; limit when there is none.
     const std::uint8_t *Next(const std::uint8_t *p, const std::uint8_t *limit, const std::uint8_t *end) const {
+        // The vector code stops at a candidate, or where too few bytes are left for it.
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (HasAvx2())
+        if (HasAvx2()) {
             p = NextAvx2(p, limit, end);
-        else
+            if (limit - p >= 32 && end - p >= 34)
+                return p;
+        } else
 #endif
 #if defined(__SSE2__)
+        {
             p = NextSse2(p, limit, end);
+            if (limit - p >= 16 && end - p >= 18)
+                return p;
+        }
 #endif
         for (; p < limit; ++p)
             if (Matches(p, end))
