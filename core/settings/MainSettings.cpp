@@ -2,6 +2,8 @@
 
 namespace brevitor {
 
+using namespace platform;
+
 namespace {
 
 // The three messages put the value's name where the format has %s.

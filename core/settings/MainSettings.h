@@ -62,10 +62,12 @@ enum class TRestoreResult {
 
 // Reads the ten values in their order and stops at the first that fails. Never writes
 // (except that the key is created when it vanished between the test and the open).
-TRestoreResult RestoreSettings(TRegistryStore &Registry, TMainSettings &Settings, const TSettingsErrorReport &OnError);
+TRestoreResult RestoreSettings(platform::TRegistryStore &Registry, TMainSettings &Settings,
+                               const TSettingsErrorReport &OnError);
 // Writes the ten values in their order, creating the key; stops at the first refused write.
 // True when all ten were written.
-bool SaveSettings(TRegistryStore &Registry, const TMainSettings &Settings, const TSettingsErrorReport &OnError);
+bool SaveSettings(platform::TRegistryStore &Registry, const TMainSettings &Settings,
+                  const TSettingsErrorReport &OnError);
 
 // The same on the current user's store, opened for this one operation and freed at its end.
 TRestoreResult RestoreSettings(TMainSettings &Settings, const TSettingsErrorReport &OnError);

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace brevitor {
+namespace brevitor::platform {
 
 namespace {
 
@@ -318,4 +318,4 @@ std::unique_ptr<TRegistryStore> CreateUserRegistryStore(TStoreErrorReport OnErro
     return std::make_unique<TFileRegistryStore>(TFileRegistryStore::DefaultFileName(), std::move(OnError));
 }
 
-} // namespace brevitor
+} // namespace brevitor::platform

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-namespace brevitor {
+namespace brevitor::platform {
 
 class TFileRegistryStore : public TRegistryStore {
 public:
@@ -60,4 +60,4 @@ private:
     bool FReported = false;
 };
 
-} // namespace brevitor
+} // namespace brevitor::platform

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace brevitor {
+namespace brevitor::platform {
 
 namespace {
 
@@ -382,4 +382,4 @@ std::string FormatRegFile(const TRegHive &Hive) {
     return Out;
 }
 
-} // namespace brevitor
+} // namespace brevitor::platform

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace brevitor {
+namespace brevitor::platform {
 
 struct TRegFileValue {
     std::string Name; // empty for the key's default value, written as @
@@ -70,4 +70,4 @@ bool IsValidRegKeyPath(std::string_view Path);
 // True when Name can be written as a value name (no line breaks or zero bytes).
 bool IsValidRegValueName(std::string_view Name);
 
-} // namespace brevitor
+} // namespace brevitor::platform

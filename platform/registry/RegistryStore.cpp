@@ -1,6 +1,6 @@
 #include "RegistryStore.h"
 
-namespace brevitor {
+namespace brevitor::platform {
 
 bool TRegistryStore::WriteInteger(std::string_view Name, std::int32_t Value) {
     auto Bits = static_cast<std::uint32_t>(Value);
@@ -9,4 +9,4 @@ bool TRegistryStore::WriteInteger(std::string_view Name, std::int32_t Value) {
     return SetValue(Name, RegDword, Data, sizeof Data);
 }
 
-} // namespace brevitor
+} // namespace brevitor::platform

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevitor {
+namespace brevitor::platform {
 
 // Value types, numbered as the registry numbers them.
 enum TRegType : std::uint32_t {
@@ -79,4 +79,4 @@ public:
 // the store itself go to OnError (may be empty).
 std::unique_ptr<TRegistryStore> CreateUserRegistryStore(TStoreErrorReport OnError);
 
-} // namespace brevitor
+} // namespace brevitor::platform

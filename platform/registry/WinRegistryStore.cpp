@@ -1,6 +1,6 @@
 #include "WinRegistryStore.h"
 
-namespace brevitor {
+namespace brevitor::platform {
 
 std::string TWinRegistryStore::SubKey(std::string_view Path) {
     // Paths are taken relative to the root; a leading backslash says the same.
@@ -88,4 +88,4 @@ std::unique_ptr<TRegistryStore> CreateUserRegistryStore(TStoreErrorReport) {
     return std::make_unique<TWinRegistryStore>();
 }
 
-} // namespace brevitor
+} // namespace brevitor::platform

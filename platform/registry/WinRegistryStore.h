@@ -11,7 +11,7 @@
 #endif
 #include <windows.h>
 
-namespace brevitor {
+namespace brevitor::platform {
 
 class TWinRegistryStore : public TRegistryStore {
 public:
@@ -34,4 +34,4 @@ private:
     HKEY FCurrentKey = nullptr;
 };
 
-} // namespace brevitor
+} // namespace brevitor::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace brevitor;
+using namespace brevitor::platform;
 
 namespace {
 

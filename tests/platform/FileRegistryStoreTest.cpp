@@ -10,7 +10,7 @@
 
 #include <vector>
 
-using namespace brevitor;
+using namespace brevitor::platform;
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace brevitor;
+using namespace brevitor::platform;
 
 namespace {
 
