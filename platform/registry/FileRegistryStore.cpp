@@ -92,9 +92,12 @@ std::string TFileRegistryStore::DefaultFileName() {
     return Base + "/brevitor/registry.reg";
 }
 
-void TFileRegistryStore::Report(const std::string &Message) {
+void TFileRegistryStore::DeliverReports() {
+    auto Reports = std::move(FPendingReports);
+    FPendingReports.clear();
     if (FOnError)
-        FOnError(Message);
+        for (const auto &Message : Reports)
+            FOnError(Message);
 }
 
 std::optional<std::string> TFileRegistryStore::FullPath(std::string_view Path) const {
@@ -262,7 +265,9 @@ void TFileRegistryStore::SetRootKey(TRegRoot Root) {
 bool TFileRegistryStore::KeyExists(std::string_view Path) {
     auto Full = FullPath(Path);
     TRegHive Hive;
-    return Full && Load(Hive) && Hive.HasKey(*Full);
+    bool Exists = Full && Load(Hive) && Hive.HasKey(*Full);
+    DeliverReports();
+    return Exists;
 }
 
 bool TFileRegistryStore::OpenKey(std::string_view Path, bool CanCreate) {
@@ -271,18 +276,23 @@ bool TFileRegistryStore::OpenKey(std::string_view Path, bool CanCreate) {
     if (!Full)
         return false;
     TRegHive Hive;
-    if (!Load(Hive))
+    if (!Load(Hive)) {
+        DeliverReports();
         return false;
-    if (!Hive.HasKey(*Full) && !(CanCreate && Change([&](TRegHive &H) { H.AddKey(*Full); })))
-        return false;
-    FCurrentKey = *Full;
-    return true;
+    }
+    bool Open = Hive.HasKey(*Full) || (CanCreate && Change([&](TRegHive &H) { H.AddKey(*Full); }));
+    DeliverReports();
+    if (Open)
+        FCurrentKey = *Full;
+    return Open;
 }
 
 TRegQuery TFileRegistryStore::QueryValue(std::string_view Name, void *Buffer, std::uint32_t BufferSize) {
     TRegQuery Result;
     TRegHive Hive;
-    if (!FCurrentKey || !Load(Hive))
+    bool Loaded = FCurrentKey && Load(Hive);
+    DeliverReports();
+    if (!Loaded)
         return Result;
     const TRegFileKey *Key = Hive.FindKey(*FCurrentKey);
     const TRegFileValue *Value = Key ? TRegHive::FindValue(*Key, Name) : nullptr;
@@ -307,7 +317,9 @@ bool TFileRegistryStore::SetValue(std::string_view Name, std::uint32_t Type, con
     if (!FCurrentKey || !IsValidRegValueName(Name) || (Size > 0 && Data == nullptr))
         return false;
     std::string Bytes = Size ? std::string(static_cast<const char *>(Data), Size) : std::string();
-    return Change([&](TRegHive &Hive) { Hive.SetValue(*FCurrentKey, Name, Type, Bytes); });
+    bool Written = Change([&](TRegHive &Hive) { Hive.SetValue(*FCurrentKey, Name, Type, Bytes); });
+    DeliverReports();
+    return Written;
 }
 
 void TFileRegistryStore::CloseKey() {

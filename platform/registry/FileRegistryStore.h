@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brevitor::platform {
 
@@ -48,7 +49,10 @@ private:
     // Under the lock: renames a broken file out of the way and tells the user.
     bool SetAside(const TRegParseError &Error);
     bool WriteFile(const TRegHive &Hive);
-    void Report(const std::string &Message);
+    // Messages wait until the operation has let go of the lock: the user may take a while to
+    // read the box, and another program's save must not wait for that.
+    void Report(const std::string &Message) { FPendingReports.push_back(Message); }
+    void DeliverReports();
     // Full path of a key in the file (the hive's name first); nullopt when not usable.
     std::optional<std::string> FullPath(std::string_view Path) const;
 
@@ -58,6 +62,7 @@ private:
     TRegRoot FRoot = TRegRoot::CurrentUser;
     std::optional<std::string> FCurrentKey;
     bool FReported = false;
+    std::vector<std::string> FPendingReports;
 };
 
 } // namespace brevitor::platform

@@ -4,6 +4,8 @@
 #include "RegFile.h"
 #include "TempConfig.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,8 +234,17 @@ TEST_F(FileRegistryStoreTest, ABrokenFileIsKeptAsideAndAFreshStoreStarted) {
     }
     WriteStoreFile("garbage");
     {
-        auto Reg = Store();
-        ASSERT_TRUE(Reg->OpenKey("Software\\C", true)); // the write path sets it aside too
+        // The write path sets it aside too, and tells the user only once it has let go of the
+        // lock: other programs' saves must not wait for the box to be read.
+        bool LockFree = false;
+        auto Reg = CreateUserRegistryStore([&](const std::string &M) {
+            Reports.push_back(M);
+            int Fd = ::open((StoreFile().string() + ".lock").c_str(), O_RDWR);
+            LockFree = Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(Fd);
+        });
+        ASSERT_TRUE(Reg->OpenKey("Software\\C", true));
+        EXPECT_TRUE(LockFree);
     }
     ASSERT_EQ(Reports.size(), 2u);
     std::size_t Count = 0;
