@@ -21,11 +21,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -150,14 +150,22 @@ TfrmMain::TfrmMain(TWindowServices Services, TArguments Arguments, QWidget *Pare
     Comp.SetAllReturns(false);
     Comp.SetOnProgress([this](THTMLCompressor *Sender, std::uint8_t Percents) { CompProgress(Sender, Percents); });
 
-    // The client area has the design's size; the menu bar stands above it.
-    setFixedSize(kClientWidth, kClientHeight + mnuMain->sizeHint().height());
+    // The client area has the design's size and the menu bar stands above it; the window
+    // keeps exactly the size of the two and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     move(182, 108);
 }
 
-TfrmMain::~TfrmMain() { Guarded([this] { FormDestroy(); }); }
+TfrmMain::~TfrmMain() {
+    Guarded([this] { FormDestroy(); });
+}
 
-void TfrmMain::AfterConstruction() { Guarded([this] { FormCreate(); }); }
+void TfrmMain::AfterConstruction() {
+    Guarded([this] { FormCreate(); });
+    // The captions have given the menu bar its height.
+    layout()->activate();
+}
 
 void TfrmMain::CreateControls() {
     auto *Client = new QWidget(this);
@@ -246,7 +254,7 @@ void TfrmMain::CreateControls() {
     cbImgKill = PlainBox("cbImgKill", {216, 24, 129, 17});
     cbMeta = PlainBox("cbMeta", {216, 48, 137, 17});
     cbShift = PlainBox("cbShift", {216, 72, 121, 17});
-    const QWidget *Order[] = {cbAllRet, cbret, cbspace, cbquo, cbsimple, cbBlock,
+    const QWidget *Order[] = {cbAllRet, cbret,    cbspace,   cbquo,  cbsimple, cbBlock,
                               cbcenter, cbwebbot, cbImgKill, cbMeta, cbShift};
     for (std::size_t i = 0; i + 1 < std::size(Order); ++i)
         setTabOrder(const_cast<QWidget *>(Order[i]), const_cast<QWidget *>(Order[i + 1]));
@@ -320,8 +328,7 @@ void TfrmMain::CreateControls() {
     }
 }
 
-QAction *TfrmMain::CreateAction(const char *Name, const char *Category, int ImageIndex,
-                                void (TfrmMain::*Handler)()) {
+QAction *TfrmMain::CreateAction(const char *Name, const char *Category, int ImageIndex, void (TfrmMain::*Handler)()) {
     auto *Action = new QAction(acList);
     Action->setObjectName(QLatin1String(Name));
     Action->setProperty("Category", QLatin1String(Category));
@@ -421,7 +428,9 @@ void TfrmMain::CreateMenus() {
         Entry->setShortcutVisibleInContextMenu(false);
 }
 
-void TfrmMain::ShowPopup(QWidget *Over, const QPoint &Position) { mnuPopup->popup(Over->mapToGlobal(Position)); }
+void TfrmMain::ShowPopup(QWidget *Over, const QPoint &Position) {
+    mnuPopup->popup(Over->mapToGlobal(Position));
+}
 
 // ---- Start and end ----
 
@@ -530,11 +539,17 @@ void TfrmMain::closeEvent(QCloseEvent *Event) {
     Event->accept();
 }
 
-void TfrmMain::FormClose() { QCoreApplication::quit(); }
+void TfrmMain::FormClose() {
+    QCoreApplication::quit();
+}
 
-void TfrmMain::FormDestroy() { SaveSettings(); }
+void TfrmMain::FormDestroy() {
+    SaveSettings();
+}
 
-void TfrmMain::actExitExecute() { close(); }
+void TfrmMain::actExitExecute() {
+    close();
+}
 
 // ---- The runs ----
 
@@ -572,9 +587,13 @@ void TfrmMain::AddChosenPaths(QWidget *SubTab, const QString &Filter, QListWidge
     AddPathsToTop(Box, *Chosen);
 }
 
-void TfrmMain::actOpenExecute() { AddChosenPaths(tsHtml, kHtmlFilter, lbFiles); }
+void TfrmMain::actOpenExecute() {
+    AddChosenPaths(tsHtml, kHtmlFilter, lbFiles);
+}
 
-void TfrmMain::actBackExecute() { AddChosenPaths(tsBack, kBackupFilter, lbBack); }
+void TfrmMain::actBackExecute() {
+    AddChosenPaths(tsBack, kBackupFilter, lbBack);
+}
 
 void TfrmMain::actDelExecute() {
     if (pcPage2->currentWidget() == tsHtml && lbFiles->count() > 0) {
@@ -594,7 +613,9 @@ void TfrmMain::actDelAllExecute() {
         lbBack->clear();
 }
 
-void TfrmMain::actDelLogExecute() { meLog->clear(); }
+void TfrmMain::actDelLogExecute() {
+    meLog->clear();
+}
 
 void TfrmMain::actSaveLogExecute() {
     const std::optional<QString> Chosen = FServices.Dialogs->ExecuteSave();
@@ -609,10 +630,14 @@ void TfrmMain::AppendLog(const QStringList &Lines) {
     End.movePosition(QTextCursor::End);
     for (const QString &Line : Lines)
         End.insertText(Line + QLatin1Char('\n'));
-    meLog->verticalScrollBar()->setValue(meLog->verticalScrollBar()->maximum());
+    // The caret follows the new lines, and the log scrolls only as far as needed to show them.
+    meLog->setTextCursor(End);
+    meLog->ensureCursorVisible();
 }
 
-QStringList TfrmMain::LogLines() const { return brevitor::LogLines(meLog->toPlainText()); }
+QStringList TfrmMain::LogLines() const {
+    return brevitor::LogLines(meLog->toPlainText());
+}
 
 // ---- Help and info ----
 
@@ -631,7 +656,8 @@ void TfrmMain::actMailExecute() {
 }
 
 void TfrmMain::actHomepageExecute() {
-    OpenThroughShell(QStringLiteral(BREVITOR_HOMEPAGE_URL), HomepageFailureMessage(QStringLiteral(BREVITOR_HOMEPAGE_URL)));
+    OpenThroughShell(QStringLiteral(BREVITOR_HOMEPAGE_URL),
+                     HomepageFailureMessage(QStringLiteral(BREVITOR_HOMEPAGE_URL)));
 }
 
 void TfrmMain::actAboutExecute() {

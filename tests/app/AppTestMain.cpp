@@ -1,7 +1,7 @@
 // Runs the window tests inside one application object, without a screen.
+#include "Application.h"
 #include "Main.h"
 
-#include <QApplication>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ int main(int argc, char **argv) {
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     testing::UnitTest::GetInstance()->listeners().Append(new TFreshSettingsFolder);
-    QApplication Application(argc, argv);
+    // The program's own application object, so that its error report is tested too.
+    brevitor::TApplication Application(argc, argv);
     Application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Application.setFont(brevitor::DesignFont());
     return RUN_ALL_TESTS();

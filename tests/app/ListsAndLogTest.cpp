@@ -1,4 +1,5 @@
 #include "DialogFilter.h"
+#include "QtPrinters.h"
 #include "WindowFixture.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "widgets/MultiCheckBox.h"
+#include "QtPrinters.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

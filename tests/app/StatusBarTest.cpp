@@ -1,5 +1,6 @@
-#include "Pictures.h"
 #include "widgets/StatusBar.h"
+#include "Pictures.h"
+#include "QtPrinters.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>

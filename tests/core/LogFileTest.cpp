@@ -1,5 +1,6 @@
-#include "ErrorReport.h"
 #include "LogFile.h"
+#include "ErrorReport.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
