@@ -169,9 +169,11 @@ bool TFileRegistryStore::SetAside(const TRegParseError &Error) {
     }
     if (::rename(FFileName.c_str(), Aside.c_str()) != 0) {
         int Err = errno;
-        Report("The settings file \"" + FFileName + "\" could not be read (" + Why +
-               ") and could not be moved aside: " + ErrnoText(Err) +
-               ". It was left as it is; settings are neither restored nor saved.");
+        if (!FReported)
+            Report("The settings file \"" + FFileName + "\" could not be read (" + Why +
+                   ") and could not be moved aside: " + ErrnoText(Err) +
+                   ". It was left as it is; settings are neither restored nor saved.");
+        FReported = true;
         return false;
     }
     Report("The settings file \"" + FFileName + "\" could not be read (" + Why + "). It was kept as \"" + Aside +

@@ -61,6 +61,8 @@ private:
     TStoreErrorReport FOnError;
     TRegRoot FRoot = TRegRoot::CurrentUser;
     std::optional<std::string> FCurrentKey;
+    // A file that cannot be read or set aside is reported once per store object, not at every
+    // operation that finds it so.
     bool FReported = false;
     std::vector<std::string> FPendingReports;
 };
