@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -32,6 +31,17 @@
 #include <QVBoxLayout>
 
 namespace brevitor {
+
+QFont DesignFont() {
+    // A narrow sans serif of 11 pixels, close to the design's 8 point face, so every caption
+    // fits where the design puts it.
+    QFont Font;
+    Font.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setPixelSize(11);
+    return Font;
+}
 
 namespace {
 
@@ -60,21 +70,6 @@ struct TListBoxList {
     bool Selected(int i) const { return Box.item(i)->isSelected(); }
     void Select(int i) { Box.setCurrentRow(i); }
 };
-
-} // namespace
-
-QFont DesignFont() {
-    // A narrow sans serif of 11 pixels, close to the design's 8 point face, so every caption
-    // fits where the design puts it.
-    QFont Font;
-    Font.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(11);
-    return Font;
-}
-
-namespace {
 
 QLabel *ListHeader(QWidget *Parent, const char *Name) {
     auto *Header = new QLabel(Parent);
