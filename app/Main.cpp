@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "FileLists.h"
 #include "LogFile.h"
+#include "MainSettings.h"
 #include "Pictures.h"
 #include "ShellChain.h"
 #include "brevitor_maker.h"
@@ -484,14 +485,48 @@ void TfrmMain::SetCaptions() {
     cbShift->setText(QStringLiteral("Remove all &&nbsp;"));
 }
 
+namespace {
+
+// The eight multi-line boxes whose ticks outlast a start; the three plain ones are never saved.
+const struct {
+    bool TMainSettings::*Field;
+    TMultiCheckBox *TfrmMain::*Box;
+} SavedBoxes[] = {
+    {&TMainSettings::AllRet, &TfrmMain::cbAllRet}, {&TMainSettings::Ret, &TfrmMain::cbret},
+    {&TMainSettings::Space, &TfrmMain::cbspace},   {&TMainSettings::Quo, &TfrmMain::cbquo},
+    {&TMainSettings::Simple, &TfrmMain::cbsimple}, {&TMainSettings::Block, &TfrmMain::cbBlock},
+    {&TMainSettings::Center, &TfrmMain::cbcenter}, {&TMainSettings::Webbot, &TfrmMain::cbwebbot},
+};
+
+// The window's outer top-left corner and the eight boxes as they stand.
+TMainSettings SettingsOf(const TfrmMain &Window) {
+    TMainSettings Settings;
+    Settings.Top = Window.pos().y();
+    Settings.Left = Window.pos().x();
+    for (const auto &Saved : SavedBoxes)
+        Settings.*Saved.Field = (Window.*Saved.Box)->isChecked();
+    return Settings;
+}
+
+} // namespace
+
 void TfrmMain::RestoreSettings() {
-    // The saved window position and the eight multi-line option boxes are read here, once the
-    // settings store exists; until then the window keeps its design position and states.
+    // The restore changes only what it has read, so a failure part-way leaves the rest of the
+    // window as designed. Its messages are shown once what was read is in place.
+    TMainSettings Settings = SettingsOf(*this);
+    QStringList Errors;
+    brevitor::RestoreSettings(
+        Settings, [&Errors](const std::string &Message) { Errors.append(QString::fromStdString(Message)); });
+    move(Settings.Left, Settings.Top);
+    for (const auto &Saved : SavedBoxes)
+        (this->*Saved.Box)->setChecked(Settings.*Saved.Field);
+    for (const QString &Message : Errors)
+        ReportError(Message);
 }
 
 void TfrmMain::SaveSettings() {
-    // The window position and the eight multi-line option boxes are written here, once the
-    // settings store exists.
+    brevitor::SaveSettings(SettingsOf(*this),
+                           [this](const std::string &Message) { ReportError(QString::fromStdString(Message)); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent *Event) {
