@@ -1,0 +1,440 @@
+#include "Passes.h"
+
+#include "Scan.h"
+
+#include <cassert>
+#include <cstring>
+#include <stdexcept>
+
+namespace brevitor::engine {
+namespace {
+
+using scan::Stands;
+using Byte = std::uint8_t;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kChunk = 1 << 20; // long searches let messages run between blocks of this size
+
+// The document during a pass, as one buffer with two cursors. Bytes below `w` are the part of
+// the document before the scan position, already final for this pass; the document from the
+// scan position on is data[r, n). Edits only ever drop bytes (r - w grows), or put a shorter
+// text in place of a longer one on the read side, so nothing ever has to move up.
+struct Cursor {
+    Byte *d;
+    std::size_t n; // end of the document's unread bytes
+    std::size_t r = 0;
+    std::size_t w = 0;
+
+    explicit Cursor(WorkBuffer &b) : d(b.data), n(static_cast<std::size_t>(b.length)) {}
+
+    const Byte *at() const { return d + r; }
+    const Byte *end() const { return d + n; }
+    // Moves the scan position on by `count` bytes, keeping them.
+    void Keep(std::size_t count) {
+        if (w != r)
+            std::memmove(d + w, d + r, count);
+        w += count;
+        r += count;
+    }
+    // Drops `count` bytes at the scan position.
+    void Drop(std::size_t count) { r += count; }
+    // Puts `text` in place of the `length` bytes at the scan position; the position stays on it.
+    void Put(std::size_t length, std::string_view text) {
+        if (text.size() <= length) {
+            r += length - text.size();
+        } else {
+            const std::size_t growth = text.size() - length;
+            if (r - w < growth)
+                throw std::logic_error("replacement needs more room than the work buffer has");
+            r -= growth;
+        }
+        std::memcpy(d + r, text.data(), text.size());
+    }
+    void Finish(WorkBuffer &b) {
+        Keep(n - r);
+        b.length = static_cast<std::int32_t>(w);
+    }
+};
+
+// Runs `find(from, limit)` over [from, end) in blocks, letting messages run between blocks.
+// `find` returns limit when the block holds nothing.
+template <class Find>
+const Byte *Search(const Byte *from, const Byte *end, Checkpoint &checkpoint, Find find) {
+    for (;;) {
+        const Byte *limit = static_cast<std::size_t>(end - from) > kChunk ? from + kChunk : end;
+        const Byte *hit = find(from, limit);
+        checkpoint.Work(static_cast<std::size_t>(hit - from) + 1);
+        if (hit != limit || limit == end)
+            return hit;
+        from = limit;
+    }
+}
+
+const Byte *SearchText(const Byte *from, const Byte *end, std::string_view text, Checkpoint &checkpoint) {
+    return Search(from, end, checkpoint,
+                  [&](const Byte *p, const Byte *limit) { return scan::FindText(p, limit, end, text); });
+}
+
+const Byte *SearchByte(const Byte *from, const Byte *end, Byte c, Checkpoint &checkpoint) {
+    return Search(from, end, checkpoint,
+                  [&](const Byte *p, const Byte *limit) { return scan::FindEither(p, limit, c, c); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quote removal
+//
+// A tag is walked from its '<' in one of two states: outside or inside a double-quoted value.
+// A '"' outside a value opens one when the nearest non-blank byte before it is '='; any '"'
+// inside a value closes it; the first '>' outside a value ends the tag. Which byte is the
+// nearest non-blank one depends on the text alone, so two walks standing on the same byte in
+// the same state go on identically from there.
+//
+// Tags that cannot be rewritten (no end, or a single quote) leave the scan just past their '<',
+// so the bytes inside are scanned again and every '<' among them starts a walk of its own. To
+// keep the pass linear, TagEnds remembers the walks already made: a new walk that stands on a
+// byte where a remembered walk is outside a value is that walk from there on; otherwise it is
+// walked only until it falls in step with the remembered one.
+
+struct QuoteWalk {
+    std::size_t pos = 0; // next byte to examine
+    bool inValue = false;
+    Byte last = '<'; // nearest non-blank byte before pos
+
+    // Examines the byte at pos. True when it is the '>' that ends the tag.
+    bool Step(const Byte *d) {
+        const Byte c = d[pos++];
+        if (inValue) {
+            if (c == '"')
+                inValue = false;
+        } else if (c == '>') {
+            return true;
+        } else if (c == '"' && last == '=') {
+            inValue = true;
+        }
+        if (!scan::IsBlank(c))
+            last = c;
+        return false;
+    }
+};
+
+class TagEnds {
+public:
+    TagEnds(const Byte *d, std::size_t n, Checkpoint &checkpoint) : d_(d), n_(n), checkpoint_(checkpoint) {}
+
+    // The position of the '>' that ends the tag whose '<' stands at j, or kNone when the tag has
+    // no end. Calls come with rising j, each at a position the scan has not passed.
+    std::size_t End(std::size_t j) {
+        if (j < sameUntil_)
+            return sameEnd_;
+        Track *inside = nullptr;
+        for (Track &t : tracks_) {
+            if (!t.live)
+                continue;
+            if (t.end != kNone && t.end < j) {
+                t.live = false;
+                continue;
+            }
+            Advance(t.walk, j);
+            if (!t.walk.inValue)
+                return t.end; // the new walk is this one from here on
+            inside = &t;
+        }
+        // A new walk. While a remembered walk stands inside a value the new one stands outside;
+        // once both are in the same state again they go on as one.
+        QuoteWalk fresh{j + 1, false, '<'};
+        QuoteWalk other;
+        bool otherGoing = inside != nullptr;
+        if (otherGoing) {
+            other = inside->walk;
+            other.Step(d_); // the '<' at j, inside the other walk's value
+        }
+        std::size_t end = kNone;
+        std::size_t worked = 0;
+        while (fresh.pos < n_) {
+            if (otherGoing && other.pos == fresh.pos) {
+                if (other.Step(d_))
+                    otherGoing = false; // the other tag ends here; the new walk is inside a value
+            }
+            if (fresh.Step(d_)) {
+                end = fresh.pos - 1;
+                break;
+            }
+            if (otherGoing && other.inValue == fresh.inValue) {
+                sameUntil_ = fresh.pos;
+                sameEnd_ = inside->end;
+                return inside->end;
+            }
+            if (++worked == kChunk) {
+                checkpoint_.Work(worked);
+                worked = 0;
+            }
+        }
+        checkpoint_.Work(worked);
+        Track &slot = (!tracks_[0].live || &tracks_[0] == inside) && &tracks_[0] != inside ? tracks_[0]
+                      : (&tracks_[1] != inside)                                           ? tracks_[1]
+                                                                                           : tracks_[0];
+        slot.live = true;
+        slot.end = end;
+        slot.walk = QuoteWalk{j + 1, false, '<'};
+        return end;
+    }
+
+private:
+    struct Track {
+        bool live = false;
+        std::size_t end = kNone; // kNone: the walk runs to the end of the document
+        QuoteWalk walk;          // its state at some position at or before the next query
+    };
+
+    void Advance(QuoteWalk &walk, std::size_t to) {
+        checkpoint_.Work(to - walk.pos);
+        while (walk.pos < to)
+            walk.Step(d_);
+    }
+
+    const Byte *d_;
+    std::size_t n_;
+    Checkpoint &checkpoint_;
+    Track tracks_[2];
+    std::size_t sameUntil_ = 0; // a query below this answers sameEnd_
+    std::size_t sameEnd_ = kNone;
+};
+
+// Bytes that keep a value's quotes: blanks, quotes, '=', '<', '>' and '`'.
+struct UnquotableBytes {
+    bool table[256] = {};
+    constexpr UnquotableBytes() {
+        for (Byte c : {' ', '\t', '\n', '\f', '\r', '"', '\'', '=', '<', '>', '`'})
+            table[c] = true;
+    }
+};
+constexpr UnquotableBytes kUnquotable;
+
+bool CanUnquote(const Byte *value, std::size_t length) {
+    if (length == 0)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (kUnquotable.table[value[i]])
+            return false;
+    return true;
+}
+
+// Keeps the tag [c.r, end] and drops the quotes of every value that does not need them.
+void RewriteTag(Cursor &c, std::size_t end) {
+    QuoteWalk walk{c.r + 1, false, '<'};
+    std::size_t open = 0;
+    while (walk.pos < end) {
+        const bool wasInside = walk.inValue;
+        walk.Step(c.d);
+        if (!wasInside && walk.inValue) {
+            open = walk.pos - 1;
+        } else if (wasInside && !walk.inValue) {
+            const std::size_t close = walk.pos - 1;
+            const std::size_t after = close + 1;
+            if ((after == end || scan::IsBlank(c.d[after])) && CanUnquote(c.d + open + 1, close - open - 1)) {
+                c.Keep(open - c.r);
+                c.Drop(1);
+                c.Keep(close - c.r);
+                c.Drop(1);
+            }
+        }
+    }
+    c.Keep(end + 1 - c.r);
+}
+
+} // namespace
+
+bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
+    Cursor c(buffer);
+    TagEnds tagEnds(c.d, c.n, checkpoint);
+    std::size_t singleQuote = 0; // the next single quote at or after the last position asked for
+    bool singleQuoteKnown = false;
+    bool complete = true;
+
+    while (c.r < c.n) {
+        const Byte *lt = SearchByte(c.at(), c.end(), '<', checkpoint);
+        c.Keep(static_cast<std::size_t>(lt - c.at()));
+        if (c.r == c.n)
+            break;
+        if (Stands(c.at(), c.end(), "<script")) {
+            // The script block is passed over; the scan goes on at the '/' of "</script".
+            const Byte *close = SearchText(c.at() + 7, c.end(), "</script", checkpoint);
+            if (close == c.end()) {
+                complete = false;
+                break;
+            }
+            c.Keep(static_cast<std::size_t>(close - c.at()) + 2);
+            continue;
+        }
+        const std::size_t j = c.r;
+        const bool opensTag = j + 1 < c.n && (scan::IsAsciiLetter(c.d[j + 1]) ||
+                                              (c.d[j + 1] == '/' && j + 2 < c.n && scan::IsAsciiLetter(c.d[j + 2])));
+        if (!opensTag) {
+            c.Keep(1);
+            continue;
+        }
+        const std::size_t end = tagEnds.End(j);
+        if (end == kNone) {
+            c.Keep(1);
+            continue;
+        }
+        if (!singleQuoteKnown || (singleQuote != kNone && singleQuote <= j)) {
+            const void *hit = std::memchr(c.d + j + 1, '\'', c.n - j - 1);
+            singleQuote = hit ? static_cast<std::size_t>(static_cast<const Byte *>(hit) - c.d) : kNone;
+            singleQuoteKnown = true;
+        }
+        if (singleQuote != kNone && singleQuote < end) {
+            c.Keep(1);
+            continue;
+        }
+        RewriteTag(c, end);
+    }
+    c.Finish(buffer);
+    return complete;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find and replace
+
+namespace {
+
+// Passes over a protected region whose opening stands at the scan position: the scan goes on at
+// the '/' of the closing text. False when there is no closing text; the position then stays.
+bool SkipPast(Cursor &c, std::string_view closeTag, Checkpoint &checkpoint) {
+    const Byte *close = SearchText(c.at(), c.end(), closeTag, checkpoint);
+    if (close == c.end())
+        return false;
+    c.Keep(static_cast<std::size_t>(close - c.at()) + 1);
+    return true;
+}
+
+// Deletes the tag whose '<' stands at the scan position, through its first '>'. Without a '>'
+// nothing is deleted and the scan position moves to the end of the document.
+void KillTag(Cursor &c, Checkpoint &checkpoint) {
+    const Byte *gt = SearchByte(c.at(), c.end(), '>', checkpoint);
+    if (gt == c.end())
+        c.Keep(c.n - c.r);
+    else
+        c.Drop(static_cast<std::size_t>(gt - c.at()) + 1);
+}
+
+} // namespace
+
+bool ReplaceAll(WorkBuffer &buffer, std::string_view find, std::string_view replace, bool ignorePreformatted,
+                bool skipScripts, RemovableTags removable, Checkpoint &checkpoint) {
+    assert(!find.empty() && replace.size() <= find.size());
+    if (buffer.length == 0)
+        return true;
+    Cursor c(buffer);
+    const bool tagBranch = find[0] == '\r';
+    const Byte first = static_cast<Byte>(find[0]);
+    const Byte firstUpper = (first >= 'a' && first <= 'z') ? static_cast<Byte>(first - 0x20) : first;
+    bool complete = true;
+
+    while (c.r < c.n) {
+        // Only a '<' or the first byte of Find can make a turn do anything but move on.
+        const Byte *next = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
+            if (first == '<' || firstUpper == '<')
+                return scan::FindEither(p, limit, first, firstUpper);
+            if (first == firstUpper)
+                return scan::FindEither(p, limit, first, '<');
+            const Byte *a = scan::FindEither(p, limit, first, firstUpper);
+            const Byte *b = scan::FindEither(p, a, '<', '<');
+            return b < a ? b : a;
+        });
+        c.Keep(static_cast<std::size_t>(next - c.at()));
+        if (c.r == c.n)
+            break;
+
+        if (*c.at() == '<') {
+            bool skipped = false;
+            if (!ignorePreformatted) {
+                if (Stands(c.at(), c.end(), "<textarea")) {
+                    if (!SkipPast(c, "</textarea>", checkpoint)) {
+                        complete = false;
+                        break;
+                    }
+                    skipped = true;
+                }
+                if (Stands(c.at(), c.end(), "<pre")) {
+                    if (!SkipPast(c, "</pre>", checkpoint)) {
+                        complete = false;
+                        break;
+                    }
+                    skipped = true;
+                }
+            }
+            if (skipScripts && Stands(c.at(), c.end(), "<script")) {
+                if (!SkipPast(c, "</script>", checkpoint)) {
+                    complete = false;
+                    break;
+                }
+                skipped = true;
+            }
+            if (skipped) {
+                c.Keep(1);
+                continue;
+            }
+        }
+
+        if (Stands(c.at(), c.end(), find)) {
+            if (!replace.empty()) {
+                c.Put(find.size(), replace);
+                continue; // the same position is tested again
+            }
+            bool allowed = c.w > 0 && (c.d[c.w - 1] == '>' || c.d[c.w - 1] == ' ');
+            if (!allowed && c.r + find.size() < c.n) {
+                const Byte after = c.d[c.r + find.size()];
+                allowed = after == '<' || after == ' ' || after == '\r' || after == '\n';
+            }
+            if (allowed) {
+                c.Drop(find.size());
+                continue;
+            }
+        }
+
+        if (tagBranch && *c.at() == '<') {
+            if (removable.meta && Stands(c.at(), c.end(), "<meta"))
+                KillTag(c, checkpoint);
+            if (removable.img && Stands(c.at(), c.end(), "<img src"))
+                KillTag(c, checkpoint);
+            if (removable.webbots && Stands(c.at(), c.end(), "<!--webbot"))
+                KillTag(c, checkpoint);
+            const Byte *gt = SearchByte(c.at(), c.end(), '>', checkpoint);
+            c.Keep(static_cast<std::size_t>(gt - c.at()));
+        }
+        if (c.r < c.n)
+            c.Keep(1);
+    }
+    c.Finish(buffer);
+    return complete;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraph centring
+
+void ReplaceTagPair(WorkBuffer &buffer, std::string_view openTag, std::string_view newOpenTag,
+                    std::string_view closeTag, std::string_view newCloseTag, Checkpoint &checkpoint) {
+    if (newOpenTag.size() > openTag.size() ||
+        openTag.size() - newOpenTag.size() + closeTag.size() < newCloseTag.size())
+        throw std::invalid_argument("the closing tag would grow by more than the opening tag saves");
+    Cursor c(buffer);
+    bool lookingForOpen = true;
+    while (c.r < c.n) {
+        const std::string_view tag = lookingForOpen ? openTag : closeTag;
+        const Byte *next = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
+            return scan::FindFolded(p, limit, static_cast<Byte>(tag[0]));
+        });
+        c.Keep(static_cast<std::size_t>(next - c.at()));
+        if (c.r == c.n)
+            break;
+        if (Stands(c.at(), c.end(), tag)) {
+            c.Put(tag.size(), lookingForOpen ? newOpenTag : newCloseTag);
+            lookingForOpen = !lookingForOpen;
+        }
+        c.Keep(1);
+    }
+    c.Finish(buffer);
+}
+
+} // namespace brevitor::engine
