@@ -123,18 +123,20 @@ TEST_F(MinimizeTest, NothingIsWrittenWhenTheDocumentCannotBeLoadedOrSaved) {
         {"read-only", Page, false, true, false, false},
         {"temp is a folder", Page, false, false, true, true},
         {"empty file", "", false, false, false, true},
-        // With every returns switch on, a document of line breaks only comes out empty.
-        {"reduced to nothing", "\r\n\r\n\n", false, false, false, true},
+        // A page holding nothing but a Front Page webbot tag comes out empty.
+        {"reduced to nothing", "<!--webbot x-->", false, false, false, true},
     };
     for (const Case &C : Cases) {
         SCOPED_TRACE(C.Name);
         const std::string P = Folder.Path(std::string(C.Name) + ".html");
         if (!C.Missing)
             TTempFolder::Write(P, C.Content);
-        if (C.ReadOnly)
+        if (C.ReadOnly) {
             ASSERT_EQ(::chmod(P.c_str(), 0444), 0);
-        if (C.TempIsFolder)
+        }
+        if (C.TempIsFolder) {
             std::filesystem::create_directory(P + ".tmp");
+        }
         TTempFolder::Write(P + ".bak", "older backup");
 
         const TMinimizeResult Result = MinimizeDocument(Comp, P);
@@ -214,8 +216,9 @@ TEST_F(MinimizeTest, PermissionBitsAndOwnerAreKept) {
     TTempFolder::Write(P, Page);
     ASSERT_EQ(::chmod(P.c_str(), 0620), 0);
     const bool CanChown = ::geteuid() == 0;
-    if (CanChown)
+    if (CanChown) {
         ASSERT_EQ(::chown(P.c_str(), 4321, 4322), 0);
+    }
 
     ASSERT_EQ(MinimizeDocument(Comp, P).Outcome, TMinimizeOutcome::Replaced);
 

@@ -42,7 +42,7 @@ TEST(RestoreTargetName, DropsTheLastFourCharacters) {
         {"abc", ""},
         {"", ""},
         // Letters beyond ASCII count as one character each, however many bytes they take.
-        {"/web/Übersicht.html.äöü文", "/web/Übersicht.html"},
+        {"/web/Übersicht.html.äö文", "/web/Übersicht.html"},
         {"文書.bak", "文書"},
     };
     for (const auto &[Listed, Target] : Cases)
