@@ -1,0 +1,137 @@
+// brevitor-cli: the engine on the command line.
+//
+//   brevitor-cli --stdout [SWITCH FLAGS] FILE    writes the minimized bytes of FILE (or of
+//                                                standard input for "-") to standard output.
+#include "HTMLCompressor.h"
+#include "Switches.h"
+#include "version.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+// Reads a whole file, or standard input for "-". On failure, `error` says why.
+bool ReadAll(const std::string &path, std::string &bytes, std::string &error) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error = std::strerror(EISDIR);
+            if (!standardInput)
+                ::close(fd);
+            return false;
+        }
+        if (S_ISREG(st.st_mode) && st.st_size > 0)
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            if (!standardInput)
+                ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    if (!standardInput)
+        ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+int Filter(const std::string &path, const brevitor::cli::Switches &switches) {
+    const std::string shown = path == "-" ? "standard input" : path;
+    brevitor::THTMLCompressor engine;
+    switches.ApplyTo(engine);
+    {
+        std::string bytes;
+        std::string error;
+        if (!ReadAll(path, bytes, error)) {
+            std::fprintf(stderr, "brevitor-cli: cannot read %s: %s\n", shown.c_str(), error.c_str());
+            return kFailed;
+        }
+        if (!engine.LoadFromBytes(bytes)) {
+            std::fprintf(stderr, "brevitor-cli: cannot minimize %s: documents of 2 GiB or more are not supported\n",
+                         shown.c_str());
+            return kFailed;
+        }
+    }
+    engine.Compress();
+    if (!WriteAll(STDOUT_FILENO, engine.Document())) {
+        std::fprintf(stderr, "brevitor-cli: cannot write to standard output: %s\n", std::strerror(errno));
+        return kFailed;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::signal(SIGPIPE, SIG_IGN); // a closed pipe is reported as a write error instead
+
+    CLI::App app{"Brevitor makes HTML documents smaller.", "brevitor-cli"};
+    app.set_version_flag("--version", std::string("brevitor-cli ") + BREVITOR_PRODUCT_VERSION + " (file version " +
+                                          BREVITOR_FILE_VERSION + ")");
+    app.formatter(std::make_shared<brevitor::cli::SwitchFormatter>());
+    app.footer("Exit status: 0 on success, 1 when a file could not be read or written, 2 for bad usage.");
+    bool toStdout = false;
+    std::string file;
+    brevitor::cli::Switches switches;
+    app.add_flag("--stdout", toStdout, "Write the minimized document to standard output; no file is touched");
+    app.add_option("FILE", file, "The document to minimize; \"-\" reads standard input")->required();
+    switches.AddTo(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion &e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError &e) {
+        app.exit(e);
+        return kBadUsage;
+    }
+    if (!toStdout) {
+        std::fprintf(stderr, "brevitor-cli: give --stdout to write the minimized document to standard output\n"
+                             "Run with --help for more information.\n");
+        return kBadUsage;
+    }
+    return Filter(file, switches);
+}
