@@ -68,6 +68,12 @@ bool WriteFully(int fd, const std::uint8_t *data, std::size_t size) {
 enum class Pass { Quotes, Replace, TagPair };
 enum class When { Quotes, ShiftKill, AllReturns, ReturnsOnly, Spaces, SimpleTags, BlockquoteToUl, Center };
 
+// Consecutive steps of one group run as one sweep. Within a group the protected regions are the
+// same for every step and no step's edits can make or break another step's matches, so one sweep
+// that applies every step's rule where it stands gives the same bytes as the steps one by one.
+// The blank-run steps collapse runs of blanks, which the two-blank rule alone does in one sweep.
+enum class Group { None, BlankRuns, BetweenTags, InlineTags };
+
 struct Step {
     When when;
     Pass pass;
@@ -75,6 +81,7 @@ struct Step {
     bool c;                // IgnorePreformatted
     bool d;                // SkipScripts
     std::string_view e, f; // CloseTag / NewCloseTag
+    Group group = Group::None;
 };
 
 constexpr Step kSteps[] = {
@@ -87,33 +94,33 @@ constexpr Step kSteps[] = {
     {When::AllReturns, Pass::Replace, "\n", "", false, true, {}, {}},
     {When::ReturnsOnly, Pass::Replace, "\r\r", "\r", false, false, {}, {}},
     {When::ReturnsOnly, Pass::Replace, "\n\n", "\n", false, false, {}, {}},
-    {When::Spaces, Pass::Replace, "    ", " ", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "   ", " ", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "  ", " ", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "  ", " ", false, true, {}, {}},
+    {When::Spaces, Pass::Replace, "    ", " ", false, true, {}, {}, Group::BlankRuns},
+    {When::Spaces, Pass::Replace, "   ", " ", false, true, {}, {}, Group::BlankRuns},
+    {When::Spaces, Pass::Replace, "  ", " ", false, true, {}, {}, Group::BlankRuns},
+    {When::Spaces, Pass::Replace, "  ", " ", false, true, {}, {}, Group::BlankRuns},
     {When::Spaces, Pass::Replace, " >", ">", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> <t", "><t", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> </t", "></t", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> <l", "><l", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> </l", "></l", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> <ul", "><ul", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> </ul", "></ul", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> <blo", "><blo", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> </blo", "></blo", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> <p", "><p", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> </p", "></p", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> <h", "><h", false, true, {}, {}},
-    {When::Spaces, Pass::Replace, "> </h", "></h", false, true, {}, {}},
+    {When::Spaces, Pass::Replace, "> <t", "><t", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> </t", "></t", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> <l", "><l", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> </l", "></l", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> <ul", "><ul", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> </ul", "></ul", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> <blo", "><blo", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> </blo", "></blo", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> <p", "><p", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> </p", "></p", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> <h", "><h", false, true, {}, {}, Group::BetweenTags},
+    {When::Spaces, Pass::Replace, "> </h", "></h", false, true, {}, {}, Group::BetweenTags},
     {When::Spaces, Pass::Replace, " <br>", "<br>", false, true, {}, {}},
     {When::Spaces, Pass::Replace, "<br> ", "<br>", false, true, {}, {}},
-    {When::SimpleTags, Pass::Replace, "<strong>", "<b>", true, true, {}, {}},
-    {When::SimpleTags, Pass::Replace, "</strong>", "</b>", true, true, {}, {}},
-    {When::SimpleTags, Pass::Replace, "<em>", "<i>", true, true, {}, {}},
-    {When::SimpleTags, Pass::Replace, "</em>", "</i>", true, true, {}, {}},
-    {When::SimpleTags, Pass::Replace, "<strike>", "<s>", true, true, {}, {}},
-    {When::SimpleTags, Pass::Replace, "</strike>", "</s>", true, true, {}, {}},
-    {When::BlockquoteToUl, Pass::Replace, "<blockquote>", "<ul>", true, true, {}, {}},
-    {When::BlockquoteToUl, Pass::Replace, "</blockquote>", "</ul>", true, true, {}, {}},
+    {When::SimpleTags, Pass::Replace, "<strong>", "<b>", true, true, {}, {}, Group::InlineTags},
+    {When::SimpleTags, Pass::Replace, "</strong>", "</b>", true, true, {}, {}, Group::InlineTags},
+    {When::SimpleTags, Pass::Replace, "<em>", "<i>", true, true, {}, {}, Group::InlineTags},
+    {When::SimpleTags, Pass::Replace, "</em>", "</i>", true, true, {}, {}, Group::InlineTags},
+    {When::SimpleTags, Pass::Replace, "<strike>", "<s>", true, true, {}, {}, Group::InlineTags},
+    {When::SimpleTags, Pass::Replace, "</strike>", "</s>", true, true, {}, {}, Group::InlineTags},
+    {When::BlockquoteToUl, Pass::Replace, "<blockquote>", "<ul>", true, true, {}, {}, Group::InlineTags},
+    {When::BlockquoteToUl, Pass::Replace, "</blockquote>", "</ul>", true, true, {}, {}, Group::InlineTags},
     {When::Center, Pass::TagPair, "<p align=center>", "<center>", false, false, "</p>", "</center>"},
     {When::Center, Pass::TagPair, "<p align=\"center\">", "<center>", false, false, "</p>", "</center>"},
 };
@@ -207,6 +214,20 @@ bool THTMLCompressor::SaveToFile(const std::string &FileName) const noexcept {
     return WriteFully(fd, FBuffer, static_cast<std::size_t>(FCompressedSizeValue));
 }
 
+bool THTMLCompressor::Enabled(int when) const {
+    switch (static_cast<When>(when)) {
+    case When::Quotes: return FQuotes;
+    case When::ShiftKill: return FShiftKill;
+    case When::AllReturns: return FAllReturns;
+    case When::ReturnsOnly: return FReturns && !FAllReturns;
+    case When::Spaces: return FSpaces;
+    case When::SimpleTags: return FSimpleTags;
+    case When::BlockquoteToUl: return FBlockquoteToUl;
+    case When::Center: return FCenter;
+    }
+    return false;
+}
+
 void THTMLCompressor::DoProgress() {
     FPercent = static_cast<std::uint8_t>(FPercent + 3);
     if (FOnProgress)
@@ -239,31 +260,42 @@ void THTMLCompressor::Compress() {
     WorkBuffer buffer{work.get(), static_cast<std::int32_t>(size), static_cast<std::int32_t>(size)};
     Checkpoint checkpoint(&FProcessMessages);
 
-    for (const Step &step : kSteps) {
-        bool enabled = false;
-        switch (step.when) {
-        case When::Quotes: enabled = FQuotes; break;
-        case When::ShiftKill: enabled = FShiftKill; break;
-        case When::AllReturns: enabled = FAllReturns; break;
-        case When::ReturnsOnly: enabled = FReturns && !FAllReturns; break;
-        case When::Spaces: enabled = FSpaces; break;
-        case When::SimpleTags: enabled = FSimpleTags; break;
-        case When::BlockquoteToUl: enabled = FBlockquoteToUl; break;
-        case When::Center: enabled = FCenter; break;
-        }
-        if (!enabled)
+    const std::size_t stepCount = std::size(kSteps);
+    for (std::size_t i = 0; i < stepCount;) {
+        // The enabled steps of this step's group (or the step alone).
+        std::size_t groupEnd = i + 1;
+        if (kSteps[i].group != Group::None)
+            while (groupEnd < stepCount && kSteps[groupEnd].group == kSteps[i].group)
+                ++groupEnd;
+        engine::Rule rules[16];
+        std::size_t ruleCount = 0;
+        for (std::size_t k = i; k < groupEnd; ++k)
+            if (Enabled(static_cast<int>(kSteps[k].when)))
+                rules[ruleCount++] = engine::Rule{kSteps[k].a, kSteps[k].b};
+        const Step &step = kSteps[i];
+        i = groupEnd;
+        if (ruleCount == 0)
             continue;
         bool complete = true;
         switch (step.pass) {
         case Pass::Quotes: complete = engine::RemoveQuotes(buffer, checkpoint); break;
-        case Pass::Replace:
-            complete = engine::ReplaceAll(buffer, step.a, step.b, step.c, step.d,
-                                          engine::RemovableTags{FMetaKill, FImgKill, FWebbots}, checkpoint);
+        case Pass::Replace: {
+            const engine::RemovableTags removable{FMetaKill, FImgKill, FWebbots};
+            if (step.group == Group::BlankRuns) {
+                rules[0] = engine::Rule{"  ", " "}; // collapses every run, as the four steps together do
+                ruleCount = 1;
+            }
+            complete = engine::ReplaceAll(buffer, std::span<const engine::Rule>(rules, ruleCount), step.c, step.d,
+                                          removable, checkpoint);
+            if (step.group == Group::BlankRuns)
+                ruleCount = 4;
             break;
+        }
         case Pass::TagPair: engine::ReplaceTagPair(buffer, step.a, step.b, step.e, step.f, checkpoint); break;
         }
         if (complete)
-            DoProgress();
+            for (std::size_t k = 0; k < ruleCount; ++k)
+                DoProgress();
     }
 
     // The output takes a block of exactly its own size; the work buffer shrinks into it.

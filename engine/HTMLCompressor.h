@@ -87,6 +87,7 @@ public:
 
 private:
     void ReleaseBuffer() noexcept;
+    bool Enabled(int when) const; // whether a step's condition holds now
 
     bool FBusy = false;
     std::uint8_t *FBuffer = nullptr;

@@ -2,9 +2,11 @@
 
 #include "Scan.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace brevitor::engine {
 namespace {
@@ -95,25 +97,71 @@ const Byte *SearchByte(const Byte *from, const Byte *end, Byte c, Checkpoint &ch
 // byte where a remembered walk is outside a value is that walk from there on; otherwise it is
 // walked only until it falls in step with the remembered one.
 
+// The nearest non-blank byte before position k. Only asked inside a tag, whose '<' stands
+// before k, so the search always ends.
+Byte NonBlankBefore(const Byte *d, std::size_t k) {
+    while (scan::IsBlank(d[--k])) {
+    }
+    return d[k];
+}
+
 struct QuoteWalk {
     std::size_t pos = 0; // next byte to examine
     bool inValue = false;
-    Byte last = '<'; // nearest non-blank byte before pos
 
     // Examines the byte at pos. True when it is the '>' that ends the tag.
     bool Step(const Byte *d) {
-        const Byte c = d[pos++];
+        const Byte c = d[pos];
         if (inValue) {
             if (c == '"')
                 inValue = false;
         } else if (c == '>') {
+            ++pos;
             return true;
-        } else if (c == '"' && last == '=') {
+        } else if (c == '"' && NonBlankBefore(d, pos) == '=') {
             inValue = true;
         }
-        if (!scan::IsBlank(c))
-            last = c;
+        ++pos;
         return false;
+    }
+
+    // Walks on to the byte before `to`, jumping from quote to quote; the tag must not end
+    // before it.
+    void AdvanceTo(const Byte *d, std::size_t to) {
+        while (pos < to) {
+            const void *hit = std::memchr(d + pos, '"', to - pos);
+            if (!hit) {
+                pos = to;
+                return;
+            }
+            const auto q = static_cast<std::size_t>(static_cast<const Byte *>(hit) - d);
+            inValue = inValue ? false : NonBlankBefore(d, q) == '=';
+            pos = q + 1;
+        }
+    }
+
+    // Walks on to the '>' that ends the tag; its position, or kNone when there is none below n.
+    std::size_t FindEnd(const Byte *d, std::size_t n) {
+        while (pos < n) {
+            if (inValue) {
+                const void *hit = std::memchr(d + pos, '"', n - pos);
+                if (!hit)
+                    break;
+                pos = static_cast<std::size_t>(static_cast<const Byte *>(hit) - d) + 1;
+                inValue = false;
+                continue;
+            }
+            const Byte *hit = scan::FindEither(d + pos, d + n, '"', '>');
+            const auto q = static_cast<std::size_t>(hit - d);
+            if (q == n)
+                break;
+            pos = q + 1;
+            if (*hit == '>')
+                return q;
+            inValue = NonBlankBefore(d, q) == '=';
+        }
+        pos = n;
+        return kNone;
     }
 };
 
@@ -134,48 +182,46 @@ public:
                 t.live = false;
                 continue;
             }
-            Advance(t.walk, j);
+            checkpoint_.Work(j - t.walk.pos);
+            t.walk.AdvanceTo(d_, j);
             if (!t.walk.inValue)
                 return t.end; // the new walk is this one from here on
             inside = &t;
         }
-        // A new walk. While a remembered walk stands inside a value the new one stands outside;
-        // once both are in the same state again they go on as one.
-        QuoteWalk fresh{j + 1, false, '<'};
-        QuoteWalk other;
-        bool otherGoing = inside != nullptr;
-        if (otherGoing) {
-            other = inside->walk;
-            other.Step(d_); // the '<' at j, inside the other walk's value
+        Track &slot = inside == &tracks_[0] ? tracks_[1] : tracks_[0];
+        QuoteWalk fresh{j + 1, false};
+        if (!inside) {
+            const std::size_t end = fresh.FindEnd(d_, n_);
+            checkpoint_.Work(fresh.pos - j);
+            slot = Track{true, end, QuoteWalk{j + 1, false}};
+            return end;
         }
+        // While the remembered walk stands inside a value the new one stands outside; once both
+        // are in the same state again they go on as one.
+        QuoteWalk other = inside->walk;
+        other.Step(d_); // the '<' at j, inside the other walk's value
+        bool otherGoing = true;
         std::size_t end = kNone;
-        std::size_t worked = 0;
         while (fresh.pos < n_) {
-            if (otherGoing && other.pos == fresh.pos) {
-                if (other.Step(d_))
-                    otherGoing = false; // the other tag ends here; the new walk is inside a value
-            }
+            if (otherGoing && other.Step(d_))
+                otherGoing = false; // the other tag ends here; the new walk is inside a value
             if (fresh.Step(d_)) {
                 end = fresh.pos - 1;
                 break;
             }
             if (otherGoing && other.inValue == fresh.inValue) {
+                checkpoint_.Work(fresh.pos - j);
                 sameUntil_ = fresh.pos;
                 sameEnd_ = inside->end;
                 return inside->end;
             }
-            if (++worked == kChunk) {
-                checkpoint_.Work(worked);
-                worked = 0;
+            if (!otherGoing) {
+                end = fresh.FindEnd(d_, n_);
+                break;
             }
         }
-        checkpoint_.Work(worked);
-        Track &slot = (!tracks_[0].live || &tracks_[0] == inside) && &tracks_[0] != inside ? tracks_[0]
-                      : (&tracks_[1] != inside)                                           ? tracks_[1]
-                                                                                           : tracks_[0];
-        slot.live = true;
-        slot.end = end;
-        slot.walk = QuoteWalk{j + 1, false, '<'};
+        checkpoint_.Work(fresh.pos - j);
+        slot = Track{true, end, QuoteWalk{j + 1, false}};
         return end;
     }
 
@@ -185,12 +231,6 @@ private:
         std::size_t end = kNone; // kNone: the walk runs to the end of the document
         QuoteWalk walk;          // its state at some position at or before the next query
     };
-
-    void Advance(QuoteWalk &walk, std::size_t to) {
-        checkpoint_.Work(to - walk.pos);
-        while (walk.pos < to)
-            walk.Step(d_);
-    }
 
     const Byte *d_;
     std::size_t n_;
@@ -221,22 +261,25 @@ bool CanUnquote(const Byte *value, std::size_t length) {
 
 // Keeps the tag [c.r, end] and drops the quotes of every value that does not need them.
 void RewriteTag(Cursor &c, std::size_t end) {
-    QuoteWalk walk{c.r + 1, false, '<'};
-    std::size_t open = 0;
-    while (walk.pos < end) {
-        const bool wasInside = walk.inValue;
-        walk.Step(c.d);
-        if (!wasInside && walk.inValue) {
-            open = walk.pos - 1;
-        } else if (wasInside && !walk.inValue) {
-            const std::size_t close = walk.pos - 1;
-            const std::size_t after = close + 1;
-            if ((after == end || scan::IsBlank(c.d[after])) && CanUnquote(c.d + open + 1, close - open - 1)) {
-                c.Keep(open - c.r);
-                c.Drop(1);
-                c.Keep(close - c.r);
-                c.Drop(1);
-            }
+    std::size_t pos = c.r + 1;
+    while (pos < end) {
+        const void *hit = std::memchr(c.d + pos, '"', end - pos);
+        if (!hit)
+            break;
+        const auto open = static_cast<std::size_t>(static_cast<const Byte *>(hit) - c.d);
+        pos = open + 1;
+        if (NonBlankBefore(c.d, open) != '=')
+            continue; // an ordinary byte
+        // The tag ends outside any value, so the closing quote stands before its end.
+        const auto close =
+            static_cast<std::size_t>(static_cast<const Byte *>(std::memchr(c.d + pos, '"', end - pos)) - c.d);
+        pos = close + 1;
+        const std::size_t after = close + 1;
+        if ((after == end || scan::IsBlank(c.d[after])) && CanUnquote(c.d + open + 1, close - open - 1)) {
+            c.Keep(open - c.r);
+            c.Drop(1);
+            c.Keep(close - c.r);
+            c.Drop(1);
         }
     }
     c.Keep(end + 1 - c.r);
@@ -322,30 +365,73 @@ void KillTag(Cursor &c, Checkpoint &checkpoint) {
 
 bool ReplaceAll(WorkBuffer &buffer, std::string_view find, std::string_view replace, bool ignorePreformatted,
                 bool skipScripts, RemovableTags removable, Checkpoint &checkpoint) {
-    assert(!find.empty() && replace.size() <= find.size());
+    const Rule rule{find, replace};
+    return ReplaceAll(buffer, std::span<const Rule>(&rule, 1), ignorePreformatted, skipScripts, removable,
+                      checkpoint);
+}
+
+bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePreformatted, bool skipScripts,
+                RemovableTags removable, Checkpoint &checkpoint) {
+    assert(!rules.empty());
+    assert(std::all_of(rules.begin(), rules.end(), [](const Rule &rule) {
+        return !rule.find.empty() && rule.replace.size() <= rule.find.size();
+    }));
     if (buffer.length == 0)
         return true;
     Cursor c(buffer);
-    const bool tagBranch = find[0] == '\r';
-    const Byte first = static_cast<Byte>(find[0]);
-    const Byte firstUpper = (first >= 'a' && first <= 'z') ? static_cast<Byte>(first - 0x20) : first;
-    bool complete = true;
+    const bool tagBranch = rules[0].find[0] == '\r';
 
+    // A turn does more than move on only where Find may stand, where a protected region or a
+    // removable tag may open, or (in the tag branch) at a '<'. The search finds the first three
+    // by their first two bytes; every '<' in between is dealt with below without a turn each.
+    scan::PrefixSearch events;
+    for (const Rule &rule : rules) {
+        events.Add(rule.find);
+        if (scan::IsAsciiLetter(static_cast<Byte>(rule.find[0]))) {
+            std::string upper(rule.find);
+            upper[0] = static_cast<char>(upper[0] & ~0x20);
+            events.Add(upper);
+        }
+    }
+    if (!ignorePreformatted) {
+        events.Add("<textarea");
+        events.Add("<pre");
+    }
+    if (skipScripts)
+        events.Add("<script");
+    if (tagBranch) {
+        if (removable.meta)
+            events.Add("<meta");
+        if (removable.img)
+            events.Add("<img src");
+        if (removable.webbots)
+            events.Add("<!--webbot");
+    }
+
+    bool complete = true;
     while (c.r < c.n) {
-        // Only a '<' or the first byte of Find can make a turn do anything but move on.
-        const Byte *next = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
-            if (first == '<' || firstUpper == '<')
-                return scan::FindEither(p, limit, first, firstUpper);
-            if (first == firstUpper)
-                return scan::FindEither(p, limit, first, '<');
-            const Byte *a = scan::FindEither(p, limit, first, firstUpper);
-            const Byte *b = scan::FindEither(p, a, '<', '<');
-            return b < a ? b : a;
+        const Byte *event = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
+            return events.Next(p, limit, c.end());
         });
-        c.Keep(static_cast<std::size_t>(next - c.at()));
+        if (tagBranch) {
+            // Each '<' on the way starts a tag whose inside the scan jumps over, up to its first
+            // '>'. The event lies inside such a tag when a '<' stands after the last '>' before it.
+            const Byte *from = c.at();
+            const void *lastGt = memrchr(from, '>', static_cast<std::size_t>(event - from));
+            const Byte *after = lastGt ? static_cast<const Byte *>(lastGt) + 1 : from;
+            if (std::memchr(after, '<', static_cast<std::size_t>(event - after))) {
+                const Byte *gt = SearchByte(event, c.end(), '>', checkpoint);
+                c.Keep(static_cast<std::size_t>(gt - c.at()));
+                if (c.r < c.n)
+                    c.Keep(1);
+                continue;
+            }
+        }
+        c.Keep(static_cast<std::size_t>(event - c.at()));
         if (c.r == c.n)
             break;
 
+        // One turn at the scan position.
         if (*c.at() == '<') {
             bool skipped = false;
             if (!ignorePreformatted) {
@@ -377,18 +463,26 @@ bool ReplaceAll(WorkBuffer &buffer, std::string_view find, std::string_view repl
             }
         }
 
-        if (Stands(c.at(), c.end(), find)) {
-            if (!replace.empty()) {
-                c.Put(find.size(), replace);
+        const Rule *match = nullptr;
+        for (const Rule &rule : rules)
+            if (Stands(c.at(), c.end(), rule.find)) {
+                match = &rule;
+                break;
+            }
+        if (match) {
+            const std::size_t length = match->find.size();
+            if (!match->replace.empty()) {
+                c.Put(length, match->replace);
                 continue; // the same position is tested again
             }
+            // A deletion needs a '>' or a blank before it, or a '<', blank or line break after it.
             bool allowed = c.w > 0 && (c.d[c.w - 1] == '>' || c.d[c.w - 1] == ' ');
-            if (!allowed && c.r + find.size() < c.n) {
-                const Byte after = c.d[c.r + find.size()];
+            if (!allowed && c.r + length < c.n) {
+                const Byte after = c.d[c.r + length];
                 allowed = after == '<' || after == ' ' || after == '\r' || after == '\n';
             }
             if (allowed) {
-                c.Drop(find.size());
+                c.Drop(length);
                 continue;
             }
         }
@@ -420,10 +514,14 @@ void ReplaceTagPair(WorkBuffer &buffer, std::string_view openTag, std::string_vi
         throw std::invalid_argument("the closing tag would grow by more than the opening tag saves");
     Cursor c(buffer);
     bool lookingForOpen = true;
+    scan::PrefixSearch openSearch, closeSearch;
+    openSearch.Add(openTag);
+    closeSearch.Add(closeTag);
     while (c.r < c.n) {
         const std::string_view tag = lookingForOpen ? openTag : closeTag;
+        const scan::PrefixSearch &search = lookingForOpen ? openSearch : closeSearch;
         const Byte *next = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
-            return scan::FindFolded(p, limit, static_cast<Byte>(tag[0]));
+            return search.Next(p, limit, c.end());
         });
         c.Keep(static_cast<std::size_t>(next - c.at()));
         if (c.r == c.n)

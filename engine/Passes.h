@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace brevitor::engine {
@@ -60,6 +61,18 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint);
 // region has no closing text (the pass then ends there, without a progress step).
 bool ReplaceAll(WorkBuffer &buffer, std::string_view find, std::string_view replace, bool ignorePreformatted,
                 bool skipScripts, RemovableTags removable, Checkpoint &checkpoint);
+
+// One Find -> Replace pair.
+struct Rule {
+    std::string_view find;
+    std::string_view replace;
+};
+
+// Several find-and-replace passes in one sweep, for consecutive passes with the same protection
+// whose edits cannot make or break each other's matches: at each position the first rule whose
+// Find stands there applies. All rules' Finds begin with "\r", or none does.
+bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePreformatted, bool skipScripts,
+                RemovableTags removable, Checkpoint &checkpoint);
 
 // Turns each OpenTag into NewOpenTag and the first CloseTag after it into NewCloseTag.
 // Always ends normally. Requires the opening's saving to cover the closing's growth.

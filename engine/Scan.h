@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -78,5 +79,139 @@ inline const std::uint8_t *FindText(const std::uint8_t *p, const std::uint8_t *l
     }
     return limit;
 }
+
+// Finds the next position that may start one of a few short texts, by up to their first three
+// bytes. Texts are grouped by their first byte; a position is a candidate when its byte starts a
+// group and the next two bytes, with bit 5 set (so both letter cases), are among the second and
+// third bytes of that group's texts. That admits a few more positions than the texts themselves,
+// so a hit is only a candidate, to be confirmed with Stands. Near the end of the document, where
+// the following bytes are missing, the first byte alone makes a candidate.
+class PrefixSearch {
+public:
+    static constexpr int kMaxGroups = 4;
+    static constexpr int kMaxAlternatives = 8;
+
+    void Add(std::string_view text) {
+        const auto first = static_cast<std::uint8_t>(text[0]);
+        Group *group = nullptr;
+        for (int i = 0; i < groupCount_; ++i)
+            if (groups_[i].first == first)
+                group = &groups_[i];
+        if (!group) {
+            if (groupCount_ == kMaxGroups)
+                throw std::length_error("too many texts to search for at once");
+            group = &groups_[groupCount_++];
+            group->first = first;
+        }
+        for (int k = 1; k < 3; ++k) {
+            if (text.size() <= static_cast<std::size_t>(k)) {
+                group->any[k - 1] = true; // a shorter text: any byte may follow
+                continue;
+            }
+            const auto b = static_cast<std::uint8_t>(text[k] | 0x20);
+            std::uint8_t *set = group->next[k - 1];
+            int &count = group->nextCount[k - 1];
+            bool known = false;
+            for (int i = 0; i < count; ++i)
+                known = known || set[i] == b;
+            if (!known) {
+                if (count == kMaxAlternatives)
+                    throw std::length_error("too many texts to search for at once");
+                set[count++] = b;
+            }
+        }
+    }
+
+    // First candidate in [p, limit), reading following bytes below end; limit when there is none.
+    const std::uint8_t *Next(const std::uint8_t *p, const std::uint8_t *limit, const std::uint8_t *end) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasAvx2())
+            p = NextAvx2(p, limit, end);
+        else
+#endif
+#if defined(__SSE2__)
+            p = NextSse2(p, limit, end);
+#endif
+        for (; p < limit; ++p)
+            if (Matches(p, end))
+                return p;
+        return limit;
+    }
+
+private:
+    struct Group {
+        std::uint8_t first = 0;
+        std::uint8_t next[2][kMaxAlternatives] = {};
+        int nextCount[2] = {0, 0};
+        bool any[2] = {false, false};
+    };
+
+    bool Matches(const std::uint8_t *p, const std::uint8_t *end) const {
+        for (int i = 0; i < groupCount_; ++i) {
+            const Group &g = groups_[i];
+            if (*p != g.first)
+                continue;
+            bool all = true;
+            for (int k = 0; k < 2 && p + k + 1 < end; ++k) {
+                if (g.any[k])
+                    continue;
+                const auto b = static_cast<std::uint8_t>(p[k + 1] | 0x20);
+                bool one = false;
+                for (int a = 0; a < g.nextCount[k]; ++a)
+                    one = one || g.next[k][a] == b;
+                all = all && one;
+            }
+            if (all)
+                return true;
+        }
+        return false;
+    }
+
+#if defined(__SSE2__)
+    // Returns the first candidate found 16 bytes at a time, or the position where the rest must be
+    // looked at byte by byte.
+    const std::uint8_t *NextSse2(const std::uint8_t *p, const std::uint8_t *limit, const std::uint8_t *end) const {
+        const __m128i bit5 = _mm_set1_epi8(0x20);
+        while (limit - p >= 16 && end - p >= 18) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i y = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1)), bit5);
+            const __m128i z = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 2)), bit5);
+            __m128i hits = _mm_setzero_si128();
+            for (int i = 0; i < groupCount_; ++i) {
+                const Group &g = groups_[i];
+                __m128i hit = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(g.first)));
+                const __m128i *following[2] = {&y, &z};
+                for (int k = 0; k < 2; ++k) {
+                    if (g.any[k])
+                        continue;
+                    __m128i one = _mm_setzero_si128();
+                    for (int a = 0; a < g.nextCount[k]; ++a)
+                        one = _mm_or_si128(one, _mm_cmpeq_epi8(*following[k], _mm_set1_epi8(static_cast<char>(g.next[k][a]))));
+                    hit = _mm_and_si128(hit, one);
+                }
+                hits = _mm_or_si128(hits, hit);
+            }
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (mask)
+                return p + __builtin_ctz(mask);
+            p += 16;
+        }
+        return p;
+    }
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    static bool HasAvx2() {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
+
+    __attribute__((target("avx2"))) const std::uint8_t *NextAvx2(const std::uint8_t *p, const std::uint8_t *limit,
+                                                                const std::uint8_t *end) const;
+#endif
+
+    Group groups_[kMaxGroups];
+    int groupCount_ = 0;
+};
 
 } // namespace brevitor::engine::scan
