@@ -97,32 +97,43 @@ const Byte *SearchByte(const Byte *from, const Byte *end, Byte c, Checkpoint &ch
 // byte where a remembered walk is outside a value is that walk from there on; otherwise it is
 // walked only until it falls in step with the remembered one.
 
-// The nearest non-blank byte before position k. Only asked inside a tag, whose '<' stands
-// before k, so the search always ends.
-Byte NonBlankBefore(const Byte *d, std::size_t k) {
-    while (scan::IsBlank(d[--k])) {
-    }
-    return d[k];
+// The nearest non-blank byte in [from, to), or `before` when there is none. Walks keep the byte
+// before their position themselves, so that they never look below it: the bytes there may
+// already have been overwritten by the output.
+Byte LastNonBlank(const Byte *d, std::size_t from, std::size_t to, Byte before) {
+    while (to > from)
+        if (!scan::IsBlank(d[--to]))
+            return d[to];
+    return before;
 }
 
 struct QuoteWalk {
     std::size_t pos = 0; // next byte to examine
     bool inValue = false;
+    Byte last = '<'; // the nearest non-blank byte before pos
 
     // Examines the byte at pos. True when it is the '>' that ends the tag.
     bool Step(const Byte *d) {
-        const Byte c = d[pos];
+        const Byte c = d[pos++];
         if (inValue) {
             if (c == '"')
                 inValue = false;
         } else if (c == '>') {
-            ++pos;
+            last = c;
             return true;
-        } else if (c == '"' && NonBlankBefore(d, pos) == '=') {
+        } else if (c == '"' && last == '=') {
             inValue = true;
         }
-        ++pos;
+        if (!scan::IsBlank(c))
+            last = c;
         return false;
+    }
+
+    // Takes in the quote at q, jumping over the bytes before it.
+    void Quote(const Byte *d, std::size_t q) {
+        inValue = inValue ? false : LastNonBlank(d, pos, q, last) == '=';
+        last = '"';
+        pos = q + 1;
     }
 
     // Walks on to the byte before `to`, jumping from quote to quote; the tag must not end
@@ -131,34 +142,28 @@ struct QuoteWalk {
         while (pos < to) {
             const void *hit = std::memchr(d + pos, '"', to - pos);
             if (!hit) {
+                last = LastNonBlank(d, pos, to, last);
                 pos = to;
                 return;
             }
-            const auto q = static_cast<std::size_t>(static_cast<const Byte *>(hit) - d);
-            inValue = inValue ? false : NonBlankBefore(d, q) == '=';
-            pos = q + 1;
+            Quote(d, static_cast<std::size_t>(static_cast<const Byte *>(hit) - d));
         }
     }
 
     // Walks on to the '>' that ends the tag; its position, or kNone when there is none below n.
     std::size_t FindEnd(const Byte *d, std::size_t n) {
         while (pos < n) {
-            if (inValue) {
-                const void *hit = std::memchr(d + pos, '"', n - pos);
-                if (!hit)
-                    break;
-                pos = static_cast<std::size_t>(static_cast<const Byte *>(hit) - d) + 1;
-                inValue = false;
-                continue;
-            }
-            const Byte *hit = scan::FindEither(d + pos, d + n, '"', '>');
+            const Byte *hit = inValue ? scan::FindEither(d + pos, d + n, '"', '"')
+                                      : scan::FindEither(d + pos, d + n, '"', '>');
             const auto q = static_cast<std::size_t>(hit - d);
             if (q == n)
                 break;
-            pos = q + 1;
-            if (*hit == '>')
+            if (*hit == '>') {
+                pos = q + 1;
+                last = '>';
                 return q;
-            inValue = NonBlankBefore(d, q) == '=';
+            }
+            Quote(d, q);
         }
         pos = n;
         return kNone;
@@ -189,11 +194,11 @@ public:
             inside = &t;
         }
         Track &slot = inside == &tracks_[0] ? tracks_[1] : tracks_[0];
-        QuoteWalk fresh{j + 1, false};
+        QuoteWalk fresh{j + 1, false, '<'};
         if (!inside) {
             const std::size_t end = fresh.FindEnd(d_, n_);
             checkpoint_.Work(fresh.pos - j);
-            slot = Track{true, end, QuoteWalk{j + 1, false}};
+            slot = Track{true, end, QuoteWalk{j + 1, false, '<'}};
             return end;
         }
         // While the remembered walk stands inside a value the new one stands outside; once both
@@ -221,8 +226,23 @@ public:
             }
         }
         checkpoint_.Work(fresh.pos - j);
-        slot = Track{true, end, QuoteWalk{j + 1, false}};
+        slot = Track{true, end, QuoteWalk{j + 1, false, '<'}};
         return end;
+    }
+
+    // The scan is about to rewrite the tag that ends at `end`: every remembered walk that goes on
+    // past it takes in the tag's bytes now, while they are still the document's.
+    void Settle(std::size_t end) {
+        for (Track &t : tracks_) {
+            if (!t.live)
+                continue;
+            if (t.end != kNone && t.end <= end) {
+                t.live = false;
+                continue;
+            }
+            checkpoint_.Work(end + 1 - t.walk.pos);
+            t.walk.AdvanceTo(d_, end + 1);
+        }
     }
 
 private:
@@ -261,19 +281,19 @@ bool CanUnquote(const Byte *value, std::size_t length) {
 
 // Keeps the tag [c.r, end] and drops the quotes of every value that does not need them.
 void RewriteTag(Cursor &c, std::size_t end) {
-    std::size_t pos = c.r + 1;
-    while (pos < end) {
-        const void *hit = std::memchr(c.d + pos, '"', end - pos);
+    QuoteWalk walk{c.r + 1, false, '<'};
+    while (walk.pos < end) {
+        const void *hit = std::memchr(c.d + walk.pos, '"', end - walk.pos);
         if (!hit)
             break;
         const auto open = static_cast<std::size_t>(static_cast<const Byte *>(hit) - c.d);
-        pos = open + 1;
-        if (NonBlankBefore(c.d, open) != '=')
+        walk.Quote(c.d, open);
+        if (!walk.inValue)
             continue; // an ordinary byte
         // The tag ends outside any value, so the closing quote stands before its end.
-        const auto close =
-            static_cast<std::size_t>(static_cast<const Byte *>(std::memchr(c.d + pos, '"', end - pos)) - c.d);
-        pos = close + 1;
+        const auto close = static_cast<std::size_t>(
+            static_cast<const Byte *>(std::memchr(c.d + walk.pos, '"', end - walk.pos)) - c.d);
+        walk.Quote(c.d, close);
         const std::size_t after = close + 1;
         if ((after == end || scan::IsBlank(c.d[after])) && CanUnquote(c.d + open + 1, close - open - 1)) {
             c.Keep(open - c.r);
@@ -330,6 +350,7 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
             c.Keep(1);
             continue;
         }
+        tagEnds.Settle(end);
         RewriteTag(c, end);
     }
     c.Finish(buffer);

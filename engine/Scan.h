@@ -91,6 +91,16 @@ public:
     static constexpr int kMaxGroups = 4;
     static constexpr int kMaxAlternatives = 8;
 
+    // The bytes of the test, each repeated across a 32-byte lane for the vector code: per group
+    // its first byte, the alternatives for each of the next two bytes (unused ones repeat the
+    // first), and all ones where any byte may follow.
+    struct Lanes {
+        alignas(32) std::uint8_t first[kMaxGroups][32];
+        alignas(32) std::uint8_t next[kMaxGroups][2][kMaxAlternatives][32];
+        alignas(32) std::uint8_t any[kMaxGroups][2][32];
+        int width = 1; // alternatives in use: the most of any group
+    };
+
     void Add(std::string_view text) {
         const auto first = static_cast<std::uint8_t>(text[0]);
         Group *group = nullptr;
@@ -120,17 +130,25 @@ public:
                 set[count++] = b;
             }
         }
+        FillLanes(*group);
     }
 
     // First candidate in [p, limit), reading following bytes below end; limit when there is none.
     const std::uint8_t *Next(const std::uint8_t *p, const std::uint8_t *limit, const std::uint8_t *end) const {
+        // The vector code stops at a candidate, or where too few bytes are left for it.
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (HasAvx2())
+        if (HasAvx2()) {
             p = NextAvx2(p, limit, end);
-        else
+            if (limit - p >= 32 && end - p >= 34)
+                return p;
+        } else
 #endif
 #if defined(__SSE2__)
+        {
             p = NextSse2(p, limit, end);
+            if (limit - p >= 16 && end - p >= 18)
+                return p;
+        }
 #endif
         for (; p < limit; ++p)
             if (Matches(p, end))
@@ -145,6 +163,17 @@ private:
         int nextCount[2] = {0, 0};
         bool any[2] = {false, false};
     };
+
+    void FillLanes(const Group &g) {
+        const auto i = static_cast<std::size_t>(&g - groups_);
+        std::memset(lanes_.first[i], g.first, 32);
+        for (int k = 0; k < 2; ++k) {
+            std::memset(lanes_.any[i][k], g.any[k] || g.nextCount[k] == 0 ? 0xff : 0, 32);
+            for (int a = 0; a < kMaxAlternatives; ++a)
+                std::memset(lanes_.next[i][k][a], g.next[k][a < g.nextCount[k] ? a : 0], 32);
+            lanes_.width = g.nextCount[k] > lanes_.width ? g.nextCount[k] : lanes_.width;
+        }
+    }
 
     bool Matches(const std::uint8_t *p, const std::uint8_t *end) const {
         for (int i = 0; i < groupCount_; ++i) {
@@ -212,6 +241,7 @@ private:
 
     Group groups_[kMaxGroups];
     int groupCount_ = 0;
+    Lanes lanes_;
 };
 
 } // namespace brevitor::engine::scan
