@@ -22,11 +22,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -152,14 +152,20 @@ TfrmMain::TfrmMain(TWindowServices Services, TArguments Arguments, QWidget *Pare
     Comp.SetOnProgress([this](THTMLCompressor *Sender, std::uint8_t Percents) { CompProgress(Sender, Percents); });
     Comp.SetProcessMessages([this] { LetMessagesRun(); });
 
-    // The client area has the design's size; the menu bar stands above it.
-    setFixedSize(kClientWidth, kClientHeight + mnuMain->sizeHint().height());
+    // The client area has the design's size and the menu bar stands above it; the window
+    // keeps exactly the size of the two and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     move(182, 108);
 }
 
 TfrmMain::~TfrmMain() { Guarded([this] { FormDestroy(); }); }
 
-void TfrmMain::AfterConstruction() { Guarded([this] { FormCreate(); }); }
+void TfrmMain::AfterConstruction() {
+    Guarded([this] { FormCreate(); });
+    // The captions have given the menu bar its height.
+    layout()->activate();
+}
 
 void TfrmMain::CreateControls() {
     auto *Client = new QWidget(this);
@@ -689,7 +695,9 @@ void TfrmMain::AppendLog(const QStringList &Lines) {
     End.movePosition(QTextCursor::End);
     for (const QString &Line : Lines)
         End.insertText(Line + QLatin1Char('\n'));
-    meLog->verticalScrollBar()->setValue(meLog->verticalScrollBar()->maximum());
+    // The caret follows the new lines, and the log scrolls only as far as needed to show them.
+    meLog->setTextCursor(End);
+    meLog->ensureCursorVisible();
 }
 
 QStringList TfrmMain::LogLines() const { return brevitor::LogLines(meLog->toPlainText()); }

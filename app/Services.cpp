@@ -31,7 +31,13 @@ std::optional<QStringList> TQtFileDialogs::ExecuteOpen(const QString &Title, con
     odOpen->selectFile(FileName);
     if (odOpen->exec() != QDialog::Accepted)
         return std::nullopt;
-    FFilterIndex = int(Filters.indexOf(odOpen->selectedNameFilter()));
+    // With the details hidden the dialog names the chosen filter by its description alone.
+    const QString Selected = odOpen->selectedNameFilter();
+    const QList<TFilterPair> Pairs = ParseDialogFilter(Filter);
+    FFilterIndex = int(Filters.indexOf(Selected));
+    for (qsizetype i = 0; FFilterIndex < 0 && i < Pairs.size(); ++i)
+        if (Pairs[i].Description == Selected)
+            FFilterIndex = int(i);
     return odOpen->selectedFiles();
 }
 

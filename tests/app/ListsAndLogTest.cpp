@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "DialogFilter.h"
 #include "WindowFixture.h"
 

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "ErrorReport.h"
 #include "WindowFixture.h"
 #include "brevitor_maker.h"
@@ -200,6 +201,8 @@ TEST(MainWindow, StartsOnTheAboutPageWithGreenLightAndDesignGeometry) {
 
     // Fixed size with a client area of 385 x 279 below the menu bar, at 182, 108.
     EXPECT_EQ(F.minimumSize(), F.maximumSize());
+    EXPECT_EQ(F.size(), QSize(385, 279 + F.menuBar()->height()));
+    EXPECT_GT(F.menuBar()->height(), 12);
     EXPECT_EQ(F.centralWidget()->size(), QSize(385, 279));
     EXPECT_EQ(F.pos(), QPoint(182, 108));
     EXPECT_FALSE(F.windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "widgets/MultiCheckBox.h"
 
 #include <QTest>

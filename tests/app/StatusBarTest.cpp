@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "Pictures.h"
 #include "widgets/StatusBar.h"
 

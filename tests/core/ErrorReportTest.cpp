@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "ErrorReport.h"
 #include "StartOptions.h"
 

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "FileLists.h"
 
 #include <gtest/gtest.h>

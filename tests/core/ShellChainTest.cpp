@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "FakeShellOpener.h"
 #include "ShellChain.h"
 

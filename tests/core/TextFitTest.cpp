@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "TextFit.h"
 
 #include <gtest/gtest.h>

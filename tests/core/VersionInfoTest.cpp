@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "VersionInfo.h"
 
 #include <gtest/gtest.h>
