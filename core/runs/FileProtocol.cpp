@@ -50,11 +50,16 @@ TMinimizeResult MinimizeDocument(THTMLCompressor &Comp, const std::string &Path,
         Hooks.AfterCompress();
     if (!Comp.SaveToFile(Temp))
         return {TMinimizeOutcome::NotTempSaved, {Temp + " was not temp saved!", ""}};
+    const TMinimizeResult NotReplaced{TMinimizeOutcome::NotReplaced, {"Error:", Path + " was not replaced!", ""}};
+    // The temporary takes the document's permission bits at once, so a private document's
+    // minimized text is not left readable to others when a later step fails.
+    if (!Ops.KeepAttributes(Target, Temp))
+        return NotReplaced;
     // Nothing is replaced unless the untouched document is safe in its backup.
     if (!Ops.Copy(Path, Backup))
         return {TMinimizeOutcome::NotBackupSaved, {"Error:", Backup + " was not backup saved!", ""}};
-    if (!Ops.Flush(Temp) || !Ops.KeepAttributes(Target, Temp) || !Ops.Rename(Temp, Target))
-        return {TMinimizeOutcome::NotReplaced, {"Error:", Path + " was not replaced!", ""}};
+    if (!Ops.Flush(Temp) || !Ops.Rename(Temp, Target))
+        return NotReplaced;
     const std::int32_t Before = Comp.FSize();
     const std::int32_t After = Comp.FCompressedSize();
     return {TMinimizeOutcome::Replaced, {Path, SizeLine(Before, After), RatioLine(Before, After), ""}};

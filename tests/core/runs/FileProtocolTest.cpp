@@ -176,27 +176,40 @@ TEST_F(MinimizeTest, EveryFailedStepLeavesTheDocumentWhole) {
         TTempFolder::Write(P, Page);
         ASSERT_EQ(MinimizeDocument(Comp, P, {}, Probe).Outcome, TMinimizeOutcome::Replaced);
     }
-    ASSERT_EQ(Probe.Calls, (Lines{"Copy", "Flush", "KeepAttributes", "Rename"}));
+    ASSERT_EQ(Probe.Calls, (Lines{"KeepAttributes", "Copy", "Flush", "Rename"}));
 
     for (int FailAt = 0; FailAt < static_cast<int>(Probe.Calls.size()); ++FailAt) {
-        SCOPED_TRACE(Probe.Calls[FailAt]);
+        const std::string &Failing = Probe.Calls[FailAt];
+        SCOPED_TRACE(Failing);
         const std::string P = Folder.Path("fail" + std::to_string(FailAt) + ".html");
         TTempFolder::Write(P, Page);
         TFailingFileOps Ops(FailAt);
 
         const TMinimizeResult Result = MinimizeDocument(Comp, P, {}, Ops);
 
-        if (FailAt == 0) {
+        if (Failing == "Copy") {
+            EXPECT_EQ(Result.Outcome, TMinimizeOutcome::NotBackupSaved);
             EXPECT_EQ(Result.Lines, (Lines{"Error:", P + ".bak was not backup saved!", ""}));
-            EXPECT_FALSE(TTempFolder::Exists(P + ".bak"));
         } else {
             EXPECT_EQ(Result.Outcome, TMinimizeOutcome::NotReplaced);
             EXPECT_EQ(Result.Lines, (Lines{"Error:", P + " was not replaced!", ""}));
-            EXPECT_EQ(TTempFolder::Read(P + ".bak"), Page);
         }
+        // The backup is written only on the way to a replacement, and only in full.
+        const bool BackupWritten = Failing == "Flush" || Failing == "Rename";
+        EXPECT_EQ(TTempFolder::Read(P + ".bak"), BackupWritten ? Page : "<missing>");
         EXPECT_EQ(TTempFolder::Read(P), Page);
         EXPECT_EQ(TTempFolder::Read(P + ".tmp"), Minimized(Page));
     }
+}
+
+TEST_F(MinimizeTest, TemporaryLeftByAFailureIsAsPrivateAsTheDocument) {
+    const std::string P = Folder.Path("secret.html");
+    TTempFolder::Write(P, Page);
+    ASSERT_EQ(::chmod(P.c_str(), 0600), 0);
+    std::filesystem::create_directory(P + ".bak");
+
+    ASSERT_EQ(MinimizeDocument(Comp, P).Outcome, TMinimizeOutcome::NotBackupSaved);
+    EXPECT_EQ(TTempFolder::Mode(P + ".tmp"), 0600u);
 }
 
 TEST_F(MinimizeTest, HooksRunAroundCompress) {
