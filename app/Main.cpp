@@ -522,7 +522,9 @@ void TfrmMain::actExitExecute() { close(); }
 namespace {
 
 // List items are shown text; the file system takes the bytes the system's file names are made of.
-std::string FileNameBytes(const QString &Path) { return QFile::encodeName(Path).toStdString(); }
+std::string FileNameBytes(const QString &Path) {
+    return QFile::encodeName(Path).toStdString();
+}
 
 QStringList ShownLines(const std::vector<std::string> &Lines) {
     QStringList Shown;

@@ -121,7 +121,9 @@ bool TSystemFileOps::Rename(const std::string &From, const std::string &To) {
     return true;
 }
 
-bool TSystemFileOps::Delete(const std::string &FileName) { return ::unlink(FileName.c_str()) == 0; }
+bool TSystemFileOps::Delete(const std::string &FileName) {
+    return ::unlink(FileName.c_str()) == 0;
+}
 
 TFileOps &SystemFileOps() {
     static TSystemFileOps Ops;

@@ -50,8 +50,12 @@ struct TCompressHooks {
 };
 
 // The names formed from a listed document path.
-inline std::string TempName(const std::string &Path) { return Path + ".tmp"; }
-inline std::string BackupName(const std::string &Path) { return Path + ".bak"; }
+inline std::string TempName(const std::string &Path) {
+    return Path + ".tmp";
+}
+inline std::string BackupName(const std::string &Path) {
+    return Path + ".bak";
+}
 // A listed backup's document: the path without its last four characters (UTF-8 sequences count as
 // one character each); empty for a name of four characters or fewer.
 std::string RestoreTarget(const std::string &BackupPath);

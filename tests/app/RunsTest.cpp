@@ -77,8 +77,8 @@ TEST(MinimizeRun, WalksTheListTopFirstAndEmptiesIt) {
 
     W.Trigger("actShrink");
 
-    EXPECT_EQ(F.LogLines(), Success(First, Page.size(), SmallPage.size()) +
-                                Success(Second, Page.size() + 2, SmallPage.size() + 1));
+    EXPECT_EQ(F.LogLines(),
+              Success(First, Page.size(), SmallPage.size()) + Success(Second, Page.size() + 2, SmallPage.size() + 1));
     EXPECT_EQ(ReadAll(First), SmallPage);
     EXPECT_EQ(ReadAll(First + ".bak"), Page);
     EXPECT_EQ(ReadAll(Second + ".bak"), Page + "  ");
@@ -209,8 +209,8 @@ TEST(CommandsDuringARun, DoNotDisturbIt) {
 
     EXPECT_TRUE(Dispatched);
     const QByteArray LargeSmall = Minimized(LargeText);
-    EXPECT_EQ(F.LogLines(), Success(Large, LargeText.size(), LargeSmall.size()) +
-                                Success(Small, Page.size(), SmallPage.size()));
+    EXPECT_EQ(F.LogLines(),
+              Success(Large, LargeText.size(), LargeSmall.size()) + Success(Small, Page.size(), SmallPage.size()));
     EXPECT_EQ(ReadAll(Large), LargeSmall);
     EXPECT_EQ(ReadAll(Large + ".bak"), LargeText);
     EXPECT_EQ(ReadAll(Small), SmallPage);

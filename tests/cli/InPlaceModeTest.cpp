@@ -28,7 +28,9 @@ std::string Slurp(const fs::path &path) {
     return s.str();
 }
 
-std::string Quoted(const fs::path &path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path &path) {
+    return "'" + path.string() + "'";
+}
 
 std::string Success(const fs::path &path, const std::string &before, const std::string &after) {
     const std::size_t b = before.size(), a = after.size();
@@ -70,9 +72,7 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out_), Slurp(err_)};
     }
 
-    std::size_t FilesInFolder() const {
-        return std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
-    }
+    std::size_t FilesInFolder() const { return std::distance(fs::directory_iterator(dir_), fs::directory_iterator()); }
 
     fs::path dir_;
     std::string out_, err_;

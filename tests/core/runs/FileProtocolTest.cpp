@@ -49,9 +49,14 @@ TEST(LogLines, SizeAndRatio) {
         std::int64_t Ratio;
     };
     const Case Cases[] = {
-        {2000, 1500, 25}, {3, 2, 34}, {7, 1, 86}, {500, 500, 0}, {1, 0, 100},
+        {2000, 1500, 25},
+        {3, 2, 34},
+        {7, 1, 86},
+        {500, 500, 0},
+        {1, 0, 100},
         // After * 100 overflows 32 bits here; in 64 bits it is 99 (truncated), so the saving is 1.
-        {INT32_MAX, INT32_MAX - 1, 1}, {INT32_MAX, 30000000, 99},
+        {INT32_MAX, INT32_MAX - 1, 1},
+        {INT32_MAX, 30000000, 99},
     };
     for (const Case &C : Cases) {
         EXPECT_EQ(RatioPercent(C.Before, C.After), C.Ratio) << C.Before << " -> " << C.After;

@@ -14,8 +14,12 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines Restored(const std::string &Target) { return {Target, "was restored successfully.", ""}; }
-Lines NotRestored(const std::string &Target) { return {Target, "was not restored! [Error]", ""}; }
+Lines Restored(const std::string &Target) {
+    return {Target, "was restored successfully.", ""};
+}
+Lines NotRestored(const std::string &Target) {
+    return {Target, "was not restored! [Error]", ""};
+}
 
 // No file but the ones named is left in the folder (no temporary of the restore).
 Lines FilesIn(const std::string &Folder) {
