@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -33,6 +32,17 @@
 #include <QVBoxLayout>
 
 namespace brevitor {
+
+QFont DesignFont() {
+    // A narrow sans serif of 11 pixels, close to the design's 8 point face, so every caption
+    // fits where the design puts it.
+    QFont Font;
+    Font.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setPixelSize(11);
+    return Font;
+}
 
 namespace {
 
@@ -61,21 +71,6 @@ struct TListBoxList {
     bool Selected(int i) const { return Box.item(i)->isSelected(); }
     void Select(int i) { Box.setCurrentRow(i); }
 };
-
-} // namespace
-
-QFont DesignFont() {
-    // A narrow sans serif of 11 pixels, close to the design's 8 point face, so every caption
-    // fits where the design puts it.
-    QFont Font;
-    Font.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(11);
-    return Font;
-}
-
-namespace {
 
 QLabel *ListHeader(QWidget *Parent, const char *Name) {
     auto *Header = new QLabel(Parent);
@@ -159,7 +154,9 @@ TfrmMain::TfrmMain(TWindowServices Services, TArguments Arguments, QWidget *Pare
     move(182, 108);
 }
 
-TfrmMain::~TfrmMain() { Guarded([this] { FormDestroy(); }); }
+TfrmMain::~TfrmMain() {
+    Guarded([this] { FormDestroy(); });
+}
 
 void TfrmMain::AfterConstruction() {
     Guarded([this] { FormCreate(); });
@@ -254,7 +251,7 @@ void TfrmMain::CreateControls() {
     cbImgKill = PlainBox("cbImgKill", {216, 24, 129, 17});
     cbMeta = PlainBox("cbMeta", {216, 48, 137, 17});
     cbShift = PlainBox("cbShift", {216, 72, 121, 17});
-    const QWidget *Order[] = {cbAllRet, cbret, cbspace, cbquo, cbsimple, cbBlock,
+    const QWidget *Order[] = {cbAllRet, cbret,    cbspace,   cbquo,  cbsimple, cbBlock,
                               cbcenter, cbwebbot, cbImgKill, cbMeta, cbShift};
     for (std::size_t i = 0; i + 1 < std::size(Order); ++i)
         setTabOrder(const_cast<QWidget *>(Order[i]), const_cast<QWidget *>(Order[i + 1]));
@@ -328,8 +325,7 @@ void TfrmMain::CreateControls() {
     }
 }
 
-QAction *TfrmMain::CreateAction(const char *Name, const char *Category, int ImageIndex,
-                                void (TfrmMain::*Handler)()) {
+QAction *TfrmMain::CreateAction(const char *Name, const char *Category, int ImageIndex, void (TfrmMain::*Handler)()) {
     auto *Action = new QAction(acList);
     Action->setObjectName(QLatin1String(Name));
     Action->setProperty("Category", QLatin1String(Category));
@@ -429,7 +425,9 @@ void TfrmMain::CreateMenus() {
         Entry->setShortcutVisibleInContextMenu(false);
 }
 
-void TfrmMain::ShowPopup(QWidget *Over, const QPoint &Position) { mnuPopup->popup(Over->mapToGlobal(Position)); }
+void TfrmMain::ShowPopup(QWidget *Over, const QPoint &Position) {
+    mnuPopup->popup(Over->mapToGlobal(Position));
+}
 
 // ---- Start and end ----
 
@@ -511,11 +509,17 @@ void TfrmMain::closeEvent(QCloseEvent *Event) {
     Event->accept();
 }
 
-void TfrmMain::FormClose() { QCoreApplication::quit(); }
+void TfrmMain::FormClose() {
+    QCoreApplication::quit();
+}
 
-void TfrmMain::FormDestroy() { SaveSettings(); }
+void TfrmMain::FormDestroy() {
+    SaveSettings();
+}
 
-void TfrmMain::actExitExecute() { close(); }
+void TfrmMain::actExitExecute() {
+    close();
+}
 
 // ---- The runs ----
 
@@ -660,9 +664,13 @@ void TfrmMain::AddChosenPaths(QWidget *SubTab, const QString &Filter, QListWidge
     AddPathsToTop(Box, *Chosen);
 }
 
-void TfrmMain::actOpenExecute() { AddChosenPaths(tsHtml, kHtmlFilter, lbFiles); }
+void TfrmMain::actOpenExecute() {
+    AddChosenPaths(tsHtml, kHtmlFilter, lbFiles);
+}
 
-void TfrmMain::actBackExecute() { AddChosenPaths(tsBack, kBackupFilter, lbBack); }
+void TfrmMain::actBackExecute() {
+    AddChosenPaths(tsBack, kBackupFilter, lbBack);
+}
 
 void TfrmMain::actDelExecute() {
     if (pcPage2->currentWidget() == tsHtml && lbFiles->count() > 0) {
@@ -682,7 +690,9 @@ void TfrmMain::actDelAllExecute() {
         lbBack->clear();
 }
 
-void TfrmMain::actDelLogExecute() { meLog->clear(); }
+void TfrmMain::actDelLogExecute() {
+    meLog->clear();
+}
 
 void TfrmMain::actSaveLogExecute() {
     const std::optional<QString> Chosen = FServices.Dialogs->ExecuteSave();
@@ -702,7 +712,9 @@ void TfrmMain::AppendLog(const QStringList &Lines) {
     meLog->ensureCursorVisible();
 }
 
-QStringList TfrmMain::LogLines() const { return brevitor::LogLines(meLog->toPlainText()); }
+QStringList TfrmMain::LogLines() const {
+    return brevitor::LogLines(meLog->toPlainText());
+}
 
 // ---- Help and info ----
 
@@ -721,7 +733,8 @@ void TfrmMain::actMailExecute() {
 }
 
 void TfrmMain::actHomepageExecute() {
-    OpenThroughShell(QStringLiteral(BREVITOR_HOMEPAGE_URL), HomepageFailureMessage(QStringLiteral(BREVITOR_HOMEPAGE_URL)));
+    OpenThroughShell(QStringLiteral(BREVITOR_HOMEPAGE_URL),
+                     HomepageFailureMessage(QStringLiteral(BREVITOR_HOMEPAGE_URL)));
 }
 
 void TfrmMain::actAboutExecute() {

@@ -181,11 +181,17 @@ QImage ImageListPicture(int Index) {
     return Image;
 }
 
-QIcon ImageListIcon(int Index) { return QIcon(QPixmap::fromImage(ImageListPicture(Index))); }
+QIcon ImageListIcon(int Index) {
+    return QIcon(QPixmap::fromImage(ImageListPicture(Index)));
+}
 
-QImage GreenGlyph() { return Ball(QColor(200, 255, 200), QColor(0, 200, 0), QColor(0, 110, 0)); }
+QImage GreenGlyph() {
+    return Ball(QColor(200, 255, 200), QColor(0, 200, 0), QColor(0, 110, 0));
+}
 
-QImage RedGlyph() { return Ball(QColor(255, 200, 200), QColor(230, 0, 0), QColor(128, 0, 0)); }
+QImage RedGlyph() {
+    return Ball(QColor(255, 200, 200), QColor(230, 0, 0), QColor(128, 0, 0));
+}
 
 QImage LogoPicture() {
     QImage Image(400, 290, QImage::Format_RGB32);

@@ -8,8 +8,7 @@
 
 namespace brevitor {
 
-TQtFileDialogs::TQtFileDialogs(QWidget *Owner)
-    : odOpen(new QFileDialog(Owner)), sdSave(new QFileDialog(Owner)) {
+TQtFileDialogs::TQtFileDialogs(QWidget *Owner) : odOpen(new QFileDialog(Owner)), sdSave(new QFileDialog(Owner)) {
     odOpen->setObjectName(QStringLiteral("odOpen"));
     odOpen->setAcceptMode(QFileDialog::AcceptOpen);
     odOpen->setFileMode(QFileDialog::ExistingFiles);

@@ -1,4 +1,6 @@
 // Brevitor: makes HTML documents smaller.
 #include "Application.h"
 
-int main(int argc, char **argv) { return brevitor::RunProgram(argc, argv); }
+int main(int argc, char **argv) {
+    return brevitor::RunProgram(argc, argv);
+}

@@ -9,10 +9,10 @@
 namespace brevitor {
 
 inline const QString kOpenDialogTitle = QStringLiteral("Open file");
-inline const QString kHtmlFilter = QStringLiteral(
-    "Web Dokuments (*.htm; *.html; *.shtm; *.shtml)|*.htm; *.html; *.shtm; *.shtml|"
-    "Php Dokuments (*.php; *.php3)|*.php; *.php3|Asp Dokuments (*.asp)|*.asp|"
-    "Xml Dokuments (*.xml)|*.xml|All Files (*.*)|*.*");
+inline const QString kHtmlFilter =
+    QStringLiteral("Web Dokuments (*.htm; *.html; *.shtm; *.shtml)|*.htm; *.html; *.shtm; *.shtml|"
+                   "Php Dokuments (*.php; *.php3)|*.php; *.php3|Asp Dokuments (*.asp)|*.asp|"
+                   "Xml Dokuments (*.xml)|*.xml|All Files (*.*)|*.*");
 inline const QString kBackupFilter = QStringLiteral("Backup Files (*.bak)|*.bak");
 
 struct TFilterPair {

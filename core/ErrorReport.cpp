@@ -15,6 +15,8 @@ QString ErrorBoxText(const QString &Message) {
     return Message;
 }
 
-QString ExceptionMessage(const std::exception &Error) { return QString::fromUtf8(Error.what()); }
+QString ExceptionMessage(const std::exception &Error) {
+    return QString::fromUtf8(Error.what());
+}
 
 } // namespace brevitor

@@ -12,9 +12,13 @@ TShellOpenResult ShellOpenChain(platform::TShellOpener &Shell, const QString &Ta
     return TShellOpenResult::Failed;
 }
 
-QString MailTarget(const QString &MailAddress) { return QStringLiteral("mailto:") + MailAddress; }
+QString MailTarget(const QString &MailAddress) {
+    return QStringLiteral("mailto:") + MailAddress;
+}
 
-QString MailFailureMessage(const QString &MailAddress) { return QStringLiteral("Please mail to:\n\r") + MailAddress; }
+QString MailFailureMessage(const QString &MailAddress) {
+    return QStringLiteral("Please mail to:\n\r") + MailAddress;
+}
 
 QString HomepageFailureMessage(const QString &HomepageUrl) {
     return QStringLiteral("Please visit our Website:\n\r") + HomepageUrl;

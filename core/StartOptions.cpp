@@ -9,6 +9,8 @@ TArguments ArgumentsFrom(int argc, char **argv) {
     return Result;
 }
 
-bool IsBetaStart(const TArguments &Arguments) { return !Arguments.empty() && Arguments.front() == "/beta"; }
+bool IsBetaStart(const TArguments &Arguments) {
+    return !Arguments.empty() && Arguments.front() == "/beta";
+}
 
 } // namespace brevitor

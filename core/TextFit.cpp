@@ -32,6 +32,8 @@ int GaugeFillWidth(int Position, int Width) {
     return int(qint64(Width) * std::min(Position, 100) / 100);
 }
 
-QString GaugeText(int Position) { return QString::number(Position) + QLatin1Char('%'); }
+QString GaugeText(int Position) {
+    return QString::number(Position) + QLatin1Char('%');
+}
 
 } // namespace brevitor

@@ -230,18 +230,18 @@ public:
         return end;
     }
 
-    // The scan is about to rewrite the tag that ends at `end`: every remembered walk that goes on
-    // past it takes in the tag's bytes now, while they are still the document's.
-    void Settle(std::size_t end) {
+    // The bytes below `to` are about to be overwritten by the output: every remembered walk that
+    // goes on past them takes them in now, while they are still the document's.
+    void SettleTo(std::size_t to) {
         for (Track &t : tracks_) {
-            if (!t.live)
+            if (!t.live || t.walk.pos >= to)
                 continue;
-            if (t.end != kNone && t.end <= end) {
+            if (t.end != kNone && t.end < to) {
                 t.live = false;
                 continue;
             }
-            checkpoint_.Work(end + 1 - t.walk.pos);
-            t.walk.AdvanceTo(d_, end + 1);
+            checkpoint_.Work(to - t.walk.pos);
+            t.walk.AdvanceTo(d_, to);
         }
     }
 
@@ -313,10 +313,16 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
     std::size_t singleQuote = 0; // the next single quote at or after the last position asked for
     bool singleQuoteKnown = false;
     bool complete = true;
+    // Moves the scan on, keeping the bytes; remembered walks first take in what gets overwritten.
+    auto keep = [&](std::size_t count) {
+        if (c.w != c.r)
+            tagEnds.SettleTo(c.r + count);
+        c.Keep(count);
+    };
 
     while (c.r < c.n) {
         const Byte *lt = SearchByte(c.at(), c.end(), '<', checkpoint);
-        c.Keep(static_cast<std::size_t>(lt - c.at()));
+        keep(static_cast<std::size_t>(lt - c.at()));
         if (c.r == c.n)
             break;
         if (Stands(c.at(), c.end(), "<script")) {
@@ -326,19 +332,19 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
                 complete = false;
                 break;
             }
-            c.Keep(static_cast<std::size_t>(close - c.at()) + 2);
+            keep(static_cast<std::size_t>(close - c.at()) + 2);
             continue;
         }
         const std::size_t j = c.r;
         const bool opensTag = j + 1 < c.n && (scan::IsAsciiLetter(c.d[j + 1]) ||
                                               (c.d[j + 1] == '/' && j + 2 < c.n && scan::IsAsciiLetter(c.d[j + 2])));
         if (!opensTag) {
-            c.Keep(1);
+            keep(1);
             continue;
         }
         const std::size_t end = tagEnds.End(j);
         if (end == kNone) {
-            c.Keep(1);
+            keep(1);
             continue;
         }
         if (!singleQuoteKnown || (singleQuote != kNone && singleQuote <= j)) {
@@ -347,10 +353,10 @@ bool RemoveQuotes(WorkBuffer &buffer, Checkpoint &checkpoint) {
             singleQuoteKnown = true;
         }
         if (singleQuote != kNone && singleQuote < end) {
-            c.Keep(1);
+            keep(1);
             continue;
         }
-        tagEnds.Settle(end);
+        tagEnds.SettleTo(end + 1);
         RewriteTag(c, end);
     }
     c.Finish(buffer);

@@ -1,5 +1,6 @@
 // Draws the main window with each of its three tabs in front and saves the pictures as PNG files
 // in the folder given as the first argument (for the README and for checking the layout).
+#include "DialogFilter.h"
 #include "Main.h"
 #include "widgets/StatusBar.h"
 
@@ -17,10 +18,22 @@ int main(int argc, char **argv) {
     Application.setFont(brevitor::DesignFont());
     const QDir Folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
-    brevitor::TfrmMain Window({}, {"/beta"});
+    // The lists are filled through the Open commands, with a dialog that answers by itself.
+    class TScriptedDialogs final : public brevitor::TFileDialogs {
+    public:
+        std::optional<QStringList> ExecuteOpen(const QString &, const QString &, const QString &Filter) override {
+            if (Filter == brevitor::kBackupFilter)
+                return QStringList{QStringLiteral("/home/user/web/index.html.bak")};
+            return QStringList{QStringLiteral("/home/user/web/about.html"), QStringLiteral("/home/user/web/index.html")};
+        }
+        std::optional<QString> ExecuteSave() override { return std::nullopt; }
+    };
+    brevitor::TWindowServices Services;
+    Services.Dialogs = std::make_unique<TScriptedDialogs>();
+    brevitor::TfrmMain Window(std::move(Services), {"/beta"});
     Window.AfterConstruction();
-    Window.lbFiles->addItems({QStringLiteral("/home/user/web/index.html"), QStringLiteral("/home/user/web/about.html")});
-    Window.lbFiles->setCurrentRow(0);
+    Window.actBack->trigger();
+    Window.actOpen->trigger();
     Window.AppendLog({QStringLiteral("/home/user/web/products/catalogue.html"),
                       QStringLiteral("Before: 2000 Byte  -->  After: 1500 Byte"), QStringLiteral("Ratio: 25%"),
                       QString()});
@@ -33,8 +46,8 @@ int main(int argc, char **argv) {
     const struct {
         QWidget *Page;
         const char *File;
-    } Shots[] = {{Window.tsFile, "window-files.png"}, {Window.tsOpt, "window-options.png"},
-                 {Window.tbInfo, "window-info.png"}};
+    } Shots[] = {
+        {Window.tsFile, "window-files.png"}, {Window.tsOpt, "window-options.png"}, {Window.tbInfo, "window-info.png"}};
     for (const auto &Shot : Shots) {
         Window.pcPage->setCurrentWidget(Shot.Page);
         Application.processEvents();

@@ -55,7 +55,9 @@ QSize TMultiCheckBox::sizeHint() const {
     return QSize(Width, heightForWidth(Width));
 }
 
-QSize TMultiCheckBox::minimumSizeHint() const { return QSize(IndicatorSize().width(), heightForWidth(width())); }
+QSize TMultiCheckBox::minimumSizeHint() const {
+    return QSize(IndicatorSize().width(), heightForWidth(width()));
+}
 
 void TMultiCheckBox::paintEvent(QPaintEvent *) {
     QPainter Painter(this);

@@ -89,7 +89,9 @@ QString TdfsStatusBar::DisplayedText(int Index) const {
                        [&Metrics](const QString &Text) { return Metrics.horizontalAdvance(Text); });
 }
 
-QSize TdfsStatusBar::sizeHint() const { return QSize(385, fontMetrics().height() + 6); }
+QSize TdfsStatusBar::sizeHint() const {
+    return QSize(385, fontMetrics().height() + 6);
+}
 
 void TdfsStatusBar::paintEvent(QPaintEvent *) {
     QPainter Painter(this);

@@ -1,6 +1,6 @@
 // The real file dialogs, driven while they are open.
-#include "QtPrinters.h"
 #include "DialogFilter.h"
+#include "QtPrinters.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -35,28 +35,34 @@ TEST(FileDialogs, OpenDialogTakesTitleFilterAndSeveralExistingFilesAndKeepsTheFi
     QWidget Owner;
     TQtFileDialogs Dialogs(&Owner);
 
-    WhenOpen(Owner, "odOpen", [&](QFileDialog &Dialog) {
-        EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Open file"));
-        EXPECT_EQ(Dialog.fileMode(), QFileDialog::ExistingFiles);
-        EXPECT_EQ(Dialog.acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(Dialog.nameFilters(), QtNameFilters(kHtmlFilter));
-        Dialog.setDirectory(Folder.path());
-        Dialog.selectNameFilter(QtNameFilters(kHtmlFilter)[1]); // Php Dokuments
-        Dialog.selectFile(QStringLiteral("\"a.html\" \"b.php\""));
-    }, true);
+    WhenOpen(
+        Owner, "odOpen",
+        [&](QFileDialog &Dialog) {
+            EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Open file"));
+            EXPECT_EQ(Dialog.fileMode(), QFileDialog::ExistingFiles);
+            EXPECT_EQ(Dialog.acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(Dialog.nameFilters(), QtNameFilters(kHtmlFilter));
+            Dialog.setDirectory(Folder.path());
+            Dialog.selectNameFilter(QtNameFilters(kHtmlFilter)[1]); // Php Dokuments
+            Dialog.selectFile(QStringLiteral("\"a.html\" \"b.php\""));
+        },
+        true);
     const std::optional<QStringList> Chosen = Dialogs.ExecuteOpen(kOpenDialogTitle, QString(), kHtmlFilter);
     ASSERT_TRUE(Chosen.has_value());
     EXPECT_EQ(Chosen->size(), 2);
 
     // The next use, with the other filter too, starts on the second pair chosen last time.
-    WhenOpen(Owner, "odOpen", [&](QFileDialog &Dialog) {
-        // The dialog names the chosen filter by its description, the patterns being hidden.
-        EXPECT_EQ(Dialog.selectedNameFilter(), ParseDialogFilter(kHtmlFilter)[1].Description);
-    }, false);
+    WhenOpen(
+        Owner, "odOpen",
+        [&](QFileDialog &Dialog) {
+            // The dialog names the chosen filter by its description, the patterns being hidden.
+            EXPECT_EQ(Dialog.selectedNameFilter(), ParseDialogFilter(kHtmlFilter)[1].Description);
+        },
+        false);
     EXPECT_FALSE(Dialogs.ExecuteOpen(kOpenDialogTitle, QString(), kHtmlFilter).has_value()) << "cancelled";
-    WhenOpen(Owner, "odOpen", [&](QFileDialog &Dialog) {
-        EXPECT_EQ(Dialog.nameFilters(), QtNameFilters(kBackupFilter));
-    }, false);
+    WhenOpen(
+        Owner, "odOpen", [&](QFileDialog &Dialog) { EXPECT_EQ(Dialog.nameFilters(), QtNameFilters(kBackupFilter)); },
+        false);
     EXPECT_FALSE(Dialogs.ExecuteOpen(kOpenDialogTitle, QString(), kBackupFilter).has_value());
 }
 
@@ -65,15 +71,17 @@ TEST(FileDialogs, SaveDialogReplacesWithoutAskingAndProposesTheLastName) {
     const QString Path = Folder.filePath(QStringLiteral("log.txt"));
     QWidget Owner;
     TQtFileDialogs Dialogs(&Owner);
-    WhenOpen(Owner, "sdSave", [&](QFileDialog &Dialog) {
-        EXPECT_EQ(Dialog.acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_TRUE(Dialog.testOption(QFileDialog::DontConfirmOverwrite));
-        Dialog.selectFile(Path);
-    }, true);
+    WhenOpen(
+        Owner, "sdSave",
+        [&](QFileDialog &Dialog) {
+            EXPECT_EQ(Dialog.acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_TRUE(Dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            Dialog.selectFile(Path);
+        },
+        true);
     EXPECT_EQ(Dialogs.ExecuteSave(), std::optional<QString>(Path));
-    WhenOpen(Owner, "sdSave", [&](QFileDialog &Dialog) {
-        EXPECT_EQ(Dialog.selectedFiles().value(0), Path);
-    }, false);
+    WhenOpen(
+        Owner, "sdSave", [&](QFileDialog &Dialog) { EXPECT_EQ(Dialog.selectedFiles().value(0), Path); }, false);
     EXPECT_FALSE(Dialogs.ExecuteSave().has_value());
 }
 

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "DialogFilter.h"
+#include "QtPrinters.h"
 #include "WindowFixture.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
+#include "Application.h"
 #include "ErrorReport.h"
+#include "QtPrinters.h"
 #include "WindowFixture.h"
 #include "brevitor_maker.h"
 #include "widgets/MultiCheckBox.h"
@@ -38,13 +39,20 @@ TEST(MainWindow, CommandsCarryTheirCaptionsPicturesAndCategories) {
         const char *Name, *Caption, *Category;
         int Picture;
     } Commands[] = {
-        {"actOpen", "&Open", "File", 5},           {"actBack", "Open &Backup", "File", 0},
-        {"actExit", "&Exit", "File", 3},           {"actShrink", "&Minimize", "Action", 1},
-        {"actRestore", "&Restore Backup", "Action", 4}, {"actDel", "&Delete", "Action", 8},
-        {"actDelAll", "Delete &all", "Action", 2}, {"actSaveLog", "&Save log as...", "Action", 6},
-        {"actDelLog", "Free &Log", "Action", 7},   {"actHelp", "&Help", "Help", 10},
-        {"actMail", "&Mail to Haldrek", "Help", 9}, {"actHomepage", "Home&page", "Help", -1},
-        {"actAbout", "&Info about ...", "Help", 11}, {"actVerinfo", "&Versioninfo", "Help", -1},
+        {"actOpen", "&Open", "File", 5},
+        {"actBack", "Open &Backup", "File", 0},
+        {"actExit", "&Exit", "File", 3},
+        {"actShrink", "&Minimize", "Action", 1},
+        {"actRestore", "&Restore Backup", "Action", 4},
+        {"actDel", "&Delete", "Action", 8},
+        {"actDelAll", "Delete &all", "Action", 2},
+        {"actSaveLog", "&Save log as...", "Action", 6},
+        {"actDelLog", "Free &Log", "Action", 7},
+        {"actHelp", "&Help", "Help", 10},
+        {"actMail", "&Mail to Haldrek", "Help", 9},
+        {"actHomepage", "Home&page", "Help", -1},
+        {"actAbout", "&Info about ...", "Help", 11},
+        {"actVerinfo", "&Versioninfo", "Help", -1},
     };
     const QObject *List = W.Find<QObject>("acList");
     ASSERT_NE(List, nullptr);
@@ -76,19 +84,19 @@ TEST(MainWindow, MenusAndPopupListTheirEntriesInOrder) {
     EXPECT_EQ(Entries(W.Find<QMenu>("mnuInfo")),
               QStringList({"mnuHelp", "-", "mnuMail", "mnuHomepage", "-", "mnuAbout", "mnuVerinfo"}));
     EXPECT_EQ(Entries(W.Find<QMenu>("mnuPopup")),
-              QStringList({"popOpen", "popBack", "-", "popShrink", "-", "popRestore", "-", "popDel", "-",
-                           "popDelLog", "popSaveLog"}));
+              QStringList({"popOpen", "popBack", "-", "popShrink", "-", "popRestore", "-", "popDel", "-", "popDelLog",
+                           "popSaveLog"}));
 
     // Every entry shows its command's caption and picture; Homepage and Versioninfo have none.
     const struct {
         const char *Entry, *Command;
-    } Links[] = {{"mnuOpen", "actOpen"},       {"Autobackupffnen1", "actBack"}, {"mnuSaveLog", "actSaveLog"},
-                 {"mnuExit", "actExit"},       {"mnuShrink", "actShrink"},      {"mnuRestore", "actRestore"},
-                 {"mnuDel", "actDel"},         {"mnuDelAll", "actDelAll"},      {"Loglschen1", "actDelLog"},
-                 {"mnuHelp", "actHelp"},       {"mnuMail", "actMail"},          {"mnuHomepage", "actHomepage"},
-                 {"mnuAbout", "actAbout"},     {"mnuVerinfo", "actVerinfo"},    {"popOpen", "actOpen"},
-                 {"popBack", "actBack"},       {"popShrink", "actShrink"},      {"popRestore", "actRestore"},
-                 {"popDel", "actDel"},         {"popDelLog", "actDelLog"},      {"popSaveLog", "actSaveLog"}};
+    } Links[] = {{"mnuOpen", "actOpen"},   {"Autobackupffnen1", "actBack"}, {"mnuSaveLog", "actSaveLog"},
+                 {"mnuExit", "actExit"},   {"mnuShrink", "actShrink"},      {"mnuRestore", "actRestore"},
+                 {"mnuDel", "actDel"},     {"mnuDelAll", "actDelAll"},      {"Loglschen1", "actDelLog"},
+                 {"mnuHelp", "actHelp"},   {"mnuMail", "actMail"},          {"mnuHomepage", "actHomepage"},
+                 {"mnuAbout", "actAbout"}, {"mnuVerinfo", "actVerinfo"},    {"popOpen", "actOpen"},
+                 {"popBack", "actBack"},   {"popShrink", "actShrink"},      {"popRestore", "actRestore"},
+                 {"popDel", "actDel"},     {"popDelLog", "actDelLog"},      {"popSaveLog", "actSaveLog"}};
     for (const auto &Link : Links) {
         const QAction *Entry = W.Find<QAction>(Link.Entry);
         const QAction *Command = W.Find<QAction>(Link.Command);
@@ -216,7 +224,7 @@ TEST(MainWindow, OnlyAnExactFirstArgumentShowsTheThreeExtraBoxes) {
         TArguments Arguments;
         bool Shown;
     } Cases[] = {
-        {{"/beta"}, true},  {{}, false},          {{"/BETA"}, false},        {{"/Beta"}, false},
+        {{"/beta"}, true},  {{}, false},         {{"/BETA"}, false},      {{"/Beta"}, false},
         {{"-beta"}, false}, {{"/beta "}, false}, {{"x", "/beta"}, false}, {{"/beta", "x"}, true},
     };
     for (const auto &Case : Cases) {
@@ -240,8 +248,8 @@ TEST(MainWindow, HelpMailAndHomepageGoThroughTheShellChain) {
     {
         TWindow W; // nothing can be opened: both browsers tried, then the message
         W.Trigger("actHelp");
-        EXPECT_EQ(W.Shell->Calls, QStringList({"open help.htm", "start netscape.exe help.htm",
-                                               "start iexplore.exe help.htm"}));
+        EXPECT_EQ(W.Shell->Calls,
+                  QStringList({"open help.htm", "start netscape.exe help.htm", "start iexplore.exe help.htm"}));
         ASSERT_EQ(W.Messages->Shown.size(), 1u);
         EXPECT_EQ(W.Messages->Shown[0].Kind, TMessageKind::Plain);
         EXPECT_EQ(W.Messages->Shown[0].Title, QStringLiteral("Brevitor 1.0"));
@@ -296,9 +304,9 @@ TEST(MainWindow, VersionPageListsTheProgramsOwnInformation) {
     QStringList Captions;
     for (int i = 0; i < List->topLevelItemCount(); ++i)
         Captions.append(List->topLevelItem(i)->text(0));
-    EXPECT_EQ(Captions, QStringList({"Product Name", "Product Version", "Company Name", "Legal Copyright",
-                                     "Legal Trademarks", "File Description", "File Version", "Internal Name",
-                                     "Original Filename", "Comments"}));
+    EXPECT_EQ(Captions,
+              QStringList({"Product Name", "Product Version", "Company Name", "Legal Copyright", "Legal Trademarks",
+                           "File Description", "File Version", "Internal Name", "Original Filename", "Comments"}));
     EXPECT_EQ(List->topLevelItem(1)->text(1), QStringLiteral("1.0"));
     EXPECT_EQ(List->topLevelItem(6)->text(1), QStringLiteral("1.0.0.0"));
 }
@@ -340,6 +348,34 @@ TEST(MainWindow, AnErrorWhileCreatingIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(W.Window->isVisible());
     W.Trigger("actVerinfo");
     EXPECT_EQ(W.Window->pcPage3->currentWidget(), W.Window->tbVersion) << "the program goes on";
+}
+
+// An object whose event handler fails, as any handler of the window may.
+class TFailingReceiver : public QObject {
+public:
+    bool event(QEvent *Event) override {
+        if (Event->type() == QEvent::User)
+            throw EWriteError();
+        return QObject::event(Event);
+    }
+};
+
+TEST(MainWindow, AnErrorEscapingAnyEventHandlerGoesToTheErrorBoxAndTheLoopGoesOn) {
+    auto *Application = dynamic_cast<TApplication *>(QCoreApplication::instance());
+    ASSERT_NE(Application, nullptr);
+    TWindow W;
+    Application->OnException = [&W](const QString &Message) { W.Window->ReportError(Message); };
+    TFailingReceiver Receiver;
+    QCoreApplication::postEvent(&Receiver, new QEvent(QEvent::User));
+    bool LaterEventRan = false;
+    QTimer::singleShot(0, [&] { LaterEventRan = true; });
+    QTest::qWait(50);
+    Application->OnException = nullptr;
+    ASSERT_EQ(W.Messages->Shown.size(), 1u);
+    EXPECT_EQ(W.Messages->Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(W.Messages->Shown[0].Title, QStringLiteral("Brevitor 1.0"));
+    EXPECT_EQ(W.Messages->Shown[0].Text, QStringLiteral("Stream write error."));
+    EXPECT_TRUE(LaterEventRan);
 }
 
 TEST(MainWindow, ExitCloseBoxAndAltF4EndTheMessageLoop) {

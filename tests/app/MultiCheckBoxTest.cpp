@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "widgets/MultiCheckBox.h"
+#include "QtPrinters.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "QtPrinters.h"
-#include "Pictures.h"
 #include "widgets/StatusBar.h"
+#include "Pictures.h"
+#include "QtPrinters.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "ErrorReport.h"
+#include "QtPrinters.h"
 #include "StartOptions.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@ TEST(ErrorBoxText, AddsAFullStopOnlyAfterACharacterSortingAfterIt) {
         {"Cannot create file /tmp/x/log.txt", "Cannot create file /tmp/x/log.txt."},
         {"Failed to get data for 'Left'", "Failed to get data for 'Left'"}, // quote mark sorts before "."
         {"Done.", "Done."},
-        {"What?", "What?."},  // "?" sorts after "."
-        {"Wow!", "Wow!"},     // "!" sorts before "."
-        {"(a)", "(a)"},       // ")" sorts before "."
-        {"a-", "a-"},         // "-" sorts before "."
-        {"C:/", "C:/."},      // "/" is the first character after "."
+        {"What?", "What?."}, // "?" sorts after "."
+        {"Wow!", "Wow!"},    // "!" sorts before "."
+        {"(a)", "(a)"},      // ")" sorts before "."
+        {"a-", "a-"},        // "-" sorts before "."
+        {"C:/", "C:/."},     // "/" is the first character after "."
         {"Code 5", "Code 5."},
         {"", ""},
     };

@@ -1,12 +1,14 @@
-#include "QtPrinters.h"
 #include "FileLists.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace brevitor {
 namespace {
 
-TPathList List(QStringList Items, int Selected = -1) { return TPathList{std::move(Items), Selected}; }
+TPathList List(QStringList Items, int Selected = -1) {
+    return TPathList{std::move(Items), Selected};
+}
 
 TEST(AddPathsToTop, OneChoiceEndsUpReversedWithTheLastInsertedSelected) {
     TPathList Files;

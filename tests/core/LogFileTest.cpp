@@ -1,6 +1,6 @@
-#include "QtPrinters.h"
-#include "ErrorReport.h"
 #include "LogFile.h"
+#include "ErrorReport.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

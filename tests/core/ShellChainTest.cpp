@@ -1,6 +1,6 @@
-#include "QtPrinters.h"
-#include "FakeShellOpener.h"
 #include "ShellChain.h"
+#include "FakeShellOpener.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST(ShellOpenChain, TriesTheTargetThenTwoBrowsersAndStopsAtTheFirstSuccess) {
 
 TEST(ShellOpenChain, FailureMessagesPutLineFeedBeforeCarriageReturn) {
     EXPECT_EQ(MailTarget(QStringLiteral("me@example.org")), QStringLiteral("mailto:me@example.org"));
-    EXPECT_EQ(MailFailureMessage(QStringLiteral("me@example.org")), QStringLiteral("Please mail to:\n\rme@example.org"));
+    EXPECT_EQ(MailFailureMessage(QStringLiteral("me@example.org")),
+              QStringLiteral("Please mail to:\n\rme@example.org"));
     EXPECT_EQ(HomepageFailureMessage(QStringLiteral("http://example.org/")),
               QStringLiteral("Please visit our Website:\n\rhttp://example.org/"));
     EXPECT_EQ(kHelpTarget, QStringLiteral("help.htm"));

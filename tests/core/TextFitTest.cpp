@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "TextFit.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@ namespace brevitor {
 namespace {
 
 // One pixel per character keeps the cases readable.
-int CharCount(const QString &Text) { return int(Text.size()); }
+int CharCount(const QString &Text) {
+    return int(Text.size());
+}
 
 TEST(ElideMiddle, KeepsBeginningAndEndAroundThreeDots) {
     const struct {
@@ -18,7 +20,7 @@ TEST(ElideMiddle, KeepsBeginningAndEndAroundThreeDots) {
         {"abcdefghij", 10, "abcdefghij"}, // fits: unchanged
         {"abcdefghij", 50, "abcdefghij"},
         {"abcdefghij", 9, "abc...hij"},
-        {"abcdefghij", 8, "abc...ij"},   // the beginning gets the odd character
+        {"abcdefghij", 8, "abc...ij"}, // the beginning gets the odd character
         {"abcdefghij", 7, "ab...ij"},
         {"abcdefghij", 4, "a..."},
         {"abcdefghij", 3, "..."},
@@ -26,7 +28,8 @@ TEST(ElideMiddle, KeepsBeginningAndEndAroundThreeDots) {
         {"", 0, ""},
     };
     for (const auto &Case : Cases)
-        EXPECT_EQ(ElideMiddle(QString::fromLatin1(Case.Text), Case.MaxWidth, CharCount), QString::fromLatin1(Case.Shown))
+        EXPECT_EQ(ElideMiddle(QString::fromLatin1(Case.Text), Case.MaxWidth, CharCount),
+                  QString::fromLatin1(Case.Shown))
             << Case.Text << " in " << Case.MaxWidth;
 }
 
@@ -49,7 +52,7 @@ TEST(ElideMiddle, LongPathInProportionalWidthsFitsAndKeepsBothEnds) {
 TEST(Gauge, FillsPositionHundredthsAndIsFullFromHundredOn) {
     const struct {
         int Position, Width, Fill;
-    } Cases[] = {{0, 46, 0}, {1, 46, 0}, {3, 100, 3}, {50, 46, 23}, {99, 100, 99},
+    } Cases[] = {{0, 46, 0},    {1, 46, 0},    {3, 100, 3},   {50, 46, 23}, {99, 100, 99},
                  {100, 46, 46}, {108, 46, 46}, {255, 46, 46}, {50, 0, 0}};
     for (const auto &Case : Cases)
         EXPECT_EQ(GaugeFillWidth(Case.Position, Case.Width), Case.Fill) << Case.Position << " of " << Case.Width;

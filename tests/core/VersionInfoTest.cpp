@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "VersionInfo.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ QStringList Captions(const QList<TVersionRow> &Rows) {
 }
 
 TEST(VersionRows, AllElevenInTheirOrderWhenNoneIsEmpty) {
-    const TVersionInfo Full{"Company", "Description", "1.2.3.4", "Internal", "Copyright", "Trademarks",
+    const TVersionInfo Full{"Company",  "Description", "1.2.3.4", "Internal", "Copyright", "Trademarks",
                             "orig.exe", "Product",     "1.2",     "Comment",  "Debug"};
     const QList<TVersionRow> Rows = VersionRows(Full);
     EXPECT_EQ(Captions(Rows), QStringList({"Product Name", "Product Version", "Company Name", "Legal Copyright",

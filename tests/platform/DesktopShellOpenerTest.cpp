@@ -13,8 +13,12 @@ TEST(DesktopShellOpener, AddressesAreToldFromFileNames) {
     const struct {
         const char *Target;
         bool Address;
-    } Cases[] = {{"mailto:me@example.org", true}, {"http://example.org/", true}, {"https://x.y", true},
-                 {"help.htm", false},           {"C:\\web\\help.htm", false},  {"/tmp/a:b.htm", false},
+    } Cases[] = {{"mailto:me@example.org", true},
+                 {"http://example.org/", true},
+                 {"https://x.y", true},
+                 {"help.htm", false},
+                 {"C:\\web\\help.htm", false},
+                 {"/tmp/a:b.htm", false},
                  {"", false}};
     for (const auto &Case : Cases)
         EXPECT_EQ(IsAddress(QString::fromLatin1(Case.Target)), Case.Address) << Case.Target;
@@ -36,7 +40,8 @@ TEST(DesktopShellOpener, StartsAProgramFoundOnThePathWithItsParameter) {
     const QString Output = Folder.filePath(QStringLiteral("argument"));
     QFile Script(Program);
     ASSERT_TRUE(Script.open(QIODevice::WriteOnly));
-    Script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/argument.tmp\" && mv \"$(dirname \"$0\")/argument.tmp\" \"$(dirname \"$0\")/argument\"\n");
+    Script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/argument.tmp\" && mv \"$(dirname "
+                 "\"$0\")/argument.tmp\" \"$(dirname \"$0\")/argument\"\n");
     Script.close();
     Script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
