@@ -42,22 +42,22 @@ bool Write(bool Written, const char *Name, const TSettingsErrorReport &OnError) 
 
 } // namespace
 
-TRestoreResult RestoreSettings(TRegistryStore &Registry, TMainSettings &Settings, const TSettingsErrorReport &OnError) {
+TSettingsRestore RestoreSettings(TRegistryStore &Registry, TMainSettings &Settings, const TSettingsErrorReport &OnError) {
     Registry.SetRootKey(TRegRoot::CurrentUser);
     if (!Registry.KeyExists(SettingsKey))
-        return TRestoreResult::FirstStart;
+        return TSettingsRestore::FirstStart;
     // A failed open is not examined: the first read then fails and says so.
     Registry.OpenKey(SettingsKey, true);
-    TRestoreResult Result = TRestoreResult::Failed;
+    TSettingsRestore Result = TSettingsRestore::Failed;
     std::int32_t Number = 0;
     if (ReadInteger(Registry, "Top", Number, OnError)) {
         Settings.Top = Number;
         if (ReadInteger(Registry, "Left", Number, OnError)) {
             Settings.Left = Number;
-            Result = TRestoreResult::Restored;
+            Result = TSettingsRestore::Restored;
             for (const auto &Flag : SettingsFlags) {
                 if (!ReadInteger(Registry, Flag.Name, Number, OnError)) {
-                    Result = TRestoreResult::Failed;
+                    Result = TSettingsRestore::Failed;
                     break;
                 }
                 Settings.*Flag.Field = Number != 0;
@@ -81,7 +81,7 @@ bool SaveSettings(TRegistryStore &Registry, const TMainSettings &Settings, const
     return Ok;
 }
 
-TRestoreResult RestoreSettings(TMainSettings &Settings, const TSettingsErrorReport &OnError) {
+TSettingsRestore RestoreSettings(TMainSettings &Settings, const TSettingsErrorReport &OnError) {
     auto Registry = CreateUserRegistryStore(OnError);
     return RestoreSettings(*Registry, Settings, OnError);
 }

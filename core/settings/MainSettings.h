@@ -54,7 +54,7 @@ inline constexpr std::array<TSettingsFlag, 8> SettingsFlags{{
 // message of the store about its file).
 using TSettingsErrorReport = std::function<void(const std::string &Message)>;
 
-enum class TRestoreResult {
+enum class TSettingsRestore {
     FirstStart, // no settings key: nothing was read
     Restored,   // all ten values were read
     Failed,     // a read failed and was reported; the values before it were applied
@@ -62,7 +62,7 @@ enum class TRestoreResult {
 
 // Reads the ten values in their order and stops at the first that fails. Never writes
 // (except that the key is created when it vanished between the test and the open).
-TRestoreResult RestoreSettings(platform::TRegistryStore &Registry, TMainSettings &Settings,
+TSettingsRestore RestoreSettings(platform::TRegistryStore &Registry, TMainSettings &Settings,
                                const TSettingsErrorReport &OnError);
 // Writes the ten values in their order, creating the key; stops at the first refused write.
 // True when all ten were written.
@@ -70,7 +70,7 @@ bool SaveSettings(platform::TRegistryStore &Registry, const TMainSettings &Setti
                   const TSettingsErrorReport &OnError);
 
 // The same on the current user's store, opened for this one operation and freed at its end.
-TRestoreResult RestoreSettings(TMainSettings &Settings, const TSettingsErrorReport &OnError);
+TSettingsRestore RestoreSettings(TMainSettings &Settings, const TSettingsErrorReport &OnError);
 bool SaveSettings(const TMainSettings &Settings, const TSettingsErrorReport &OnError);
 
 } // namespace brevitor

@@ -67,34 +67,34 @@ TEST_F(MainSettingsTest, RestoreReadsInOrderAndStopsAtTheFirstFailure) {
     struct Case {
         const char *Title;
         std::optional<std::string> File; // nullopt: no settings file at all
-        TRestoreResult Result;
+        TSettingsRestore Result;
         std::string Message; // empty: none
         TMainSettings Expected;
     };
     const Case Cases[] = {
-        {"no file", std::nullopt, TRestoreResult::FirstStart, "", Design},
+        {"no file", std::nullopt, TSettingsRestore::FirstStart, "", Design},
         {"other keys only", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Haldrek]\n\"x\"=dword:1\n",
-         TRestoreResult::FirstStart, "", Design},
-        {"empty key", "REGEDIT4\n" + KeyLine, TRestoreResult::Failed, "Failed to get data for 'Top'", Design},
-        {"all ten", "REGEDIT4\n" + KeyLine + AllTen, TRestoreResult::Restored, "", FromAllTen},
+         TSettingsRestore::FirstStart, "", Design},
+        {"empty key", "REGEDIT4\n" + KeyLine, TSettingsRestore::Failed, "Failed to get data for 'Top'", Design},
+        {"all ten", "REGEDIT4\n" + KeyLine + AllTen, TSettingsRestore::Restored, "", FromAllTen},
         {"names in another case",
          "REGEDIT4\n[hkey_current_user\\software\\haldrek\\brevitor\\1.0US\\main]\n" +
              AllTenWith("Top", "\"TOP\"=dword:0000000a"),
-         TRestoreResult::Restored, "", FromAllTen},
-        {"Top as three digits", "REGEDIT4\n" + KeyLine + AllTenWith("Top", "\"Top\"=\"123\""), TRestoreResult::Failed,
+         TSettingsRestore::Restored, "", FromAllTen},
+        {"Top as three digits", "REGEDIT4\n" + KeyLine + AllTenWith("Top", "\"Top\"=\"123\""), TSettingsRestore::Failed,
          "Invalid data type for 'Top'", Design},
-        {"Top as four digits", "REGEDIT4\n" + KeyLine + AllTenWith("Top", "\"Top\"=\"1234\""), TRestoreResult::Failed,
+        {"Top as four digits", "REGEDIT4\n" + KeyLine + AllTenWith("Top", "\"Top\"=\"1234\""), TSettingsRestore::Failed,
          "Failed to get data for 'Top'", Design},
-        {"Left missing", "REGEDIT4\n" + KeyLine + AllTenWith("Left", ""), TRestoreResult::Failed,
+        {"Left missing", "REGEDIT4\n" + KeyLine + AllTenWith("Left", ""), TSettingsRestore::Failed,
          "Failed to get data for 'Left'", With(Design, [](auto &S) { S.Top = 10; })},
         {"Block as four binary bytes", "REGEDIT4\n" + KeyLine + AllTenWith("Block", "\"Block\"=hex:01,00,00,00"),
-         TRestoreResult::Failed, "Invalid data type for 'Block'",
+         TSettingsRestore::Failed, "Invalid data type for 'Block'",
          With(FromAllTen, [](auto &S) { S.Block = false, S.Center = true, S.Webbot = true; })},
         {"Center big-endian", "REGEDIT4\n" + KeyLine + AllTenWith("Center", "\"Center\"=hex(5):00,00,00,01"),
-         TRestoreResult::Failed, "Invalid data type for 'Center'",
+         TSettingsRestore::Failed, "Invalid data type for 'Center'",
          With(FromAllTen, [](auto &S) { S.Center = true, S.Webbot = true; })},
         {"Webbot dword of five bytes",
-         "REGEDIT4\n" + KeyLine + AllTenWith("Webbot", "\"Webbot\"=hex(4):00,00,00,00,00"), TRestoreResult::Failed,
+         "REGEDIT4\n" + KeyLine + AllTenWith("Webbot", "\"Webbot\"=hex(4):00,00,00,00,00"), TSettingsRestore::Failed,
          "Failed to get data for 'Webbot'", With(FromAllTen, [](auto &S) { S.Webbot = true; })},
     };
     for (const auto &C : Cases) {
@@ -140,14 +140,14 @@ TEST_F(MainSettingsTest, SaveWritesTenDwordsInOrderAndKeepsTheRest) {
     EXPECT_TRUE(Hive.HasKey("HKEY_CURRENT_USER\\" + std::string(SettingsKey) + "\\Sub"));
 
     TMainSettings Back;
-    EXPECT_EQ(RestoreSettings(Back, Report()), TRestoreResult::Restored);
+    EXPECT_EQ(RestoreSettings(Back, Report()), TSettingsRestore::Restored);
     EXPECT_EQ(Back, FromAllTen);
 }
 
 TEST_F(MainSettingsTest, AStoredSevenComesBackAsOne) {
     WriteStoreFile("REGEDIT4\n" + KeyLine + AllTen);
     TMainSettings Settings;
-    ASSERT_EQ(RestoreSettings(Settings, Report()), TRestoreResult::Restored);
+    ASSERT_EQ(RestoreSettings(Settings, Report()), TSettingsRestore::Restored);
     EXPECT_TRUE(Settings.Quo);
     ASSERT_TRUE(SaveSettings(Settings, Report()));
     EXPECT_NE(ReadText(StoreFile()).find("\"Quo\"=dword:00000001\n"), std::string::npos);
@@ -156,21 +156,21 @@ TEST_F(MainSettingsTest, AStoredSevenComesBackAsOne) {
 TEST_F(MainSettingsTest, AStartAfterAFailedRestoreRestoresCleanly) {
     WriteStoreFile("REGEDIT4\n" + KeyLine + AllTenWith("Top", "\"Top\"=\"123\""));
     TMainSettings Settings; // the window's design state
-    EXPECT_EQ(RestoreSettings(Settings, Report()), TRestoreResult::Failed);
+    EXPECT_EQ(RestoreSettings(Settings, Report()), TSettingsRestore::Failed);
     Settings.Left = -5; // the user moves the window
     EXPECT_TRUE(SaveSettings(Settings, Report()));
     ASSERT_EQ(Messages, std::vector<std::string>{"Invalid data type for 'Top'"});
 
     Messages.clear();
     TMainSettings Next;
-    EXPECT_EQ(RestoreSettings(Next, Report()), TRestoreResult::Restored);
+    EXPECT_EQ(RestoreSettings(Next, Report()), TSettingsRestore::Restored);
     EXPECT_EQ(Next, Settings);
     EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(MainSettingsTest, FirstStartThenSaveCreatesTheKey) {
     TMainSettings Settings;
-    EXPECT_EQ(RestoreSettings(Settings, Report()), TRestoreResult::FirstStart);
+    EXPECT_EQ(RestoreSettings(Settings, Report()), TSettingsRestore::FirstStart);
     EXPECT_TRUE(SaveSettings(Settings, Report()));
     EXPECT_EQ(ReadText(StoreFile()), "REGEDIT4\n\n" + KeyLine +
                                          "\"Top\"=dword:0000006c\n"
@@ -248,11 +248,11 @@ TEST_F(MainSettingsTest, AStoreThatCannotBeWrittenRefusesTheFirstValue) {
 TEST_F(MainSettingsTest, ABrokenFileIsReportedAndTheStartIsAFirstStart) {
     WriteStoreFile("REGEDIT4\n" + KeyLine + "\"Top\"=dword:\n");
     TMainSettings Settings;
-    EXPECT_EQ(RestoreSettings(Settings, Report()), TRestoreResult::FirstStart);
+    EXPECT_EQ(RestoreSettings(Settings, Report()), TSettingsRestore::FirstStart);
     EXPECT_EQ(Settings, Design);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("registry-broken-"), std::string::npos) << Messages[0];
     EXPECT_TRUE(SaveSettings(Settings, Report()));
     EXPECT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(RestoreSettings(Settings, Report()), TRestoreResult::Restored);
+    EXPECT_EQ(RestoreSettings(Settings, Report()), TSettingsRestore::Restored);
 }
