@@ -4,9 +4,11 @@
 #include "ErrorReport.h"
 #include "FileLists.h"
 #include "LogFile.h"
+#include "MainSettings.h"
 #include "Pictures.h"
 #include "ShellChain.h"
 #include "brevitor_maker.h"
+#include "runs/FileProtocol.h"
 #include "widgets/MultiCheckBox.h"
 #include "widgets/StatusBar.h"
 #include "widgets/VersionInfoResource.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -143,6 +146,7 @@ TfrmMain::TfrmMain(TWindowServices Services, TArguments Arguments, QWidget *Pare
     // The window's engine differs from a new one only in AllReturns, which starts off.
     Comp.SetAllReturns(false);
     Comp.SetOnProgress([this](THTMLCompressor *Sender, std::uint8_t Percents) { CompProgress(Sender, Percents); });
+    Comp.SetProcessMessages([this] { LetMessagesRun(); });
 
     // The client area has the design's size and the menu bar stands above it; the window
     // keeps exactly the size of the two and cannot be resized.
@@ -484,17 +488,58 @@ void TfrmMain::SetCaptions() {
     cbShift->setText(QStringLiteral("Remove all &&nbsp;"));
 }
 
+namespace {
+
+// The eight multi-line boxes whose ticks outlast a start; the three plain ones are never saved.
+const struct {
+    bool TMainSettings::*Field;
+    TMultiCheckBox *TfrmMain::*Box;
+} SavedBoxes[] = {
+    {&TMainSettings::AllRet, &TfrmMain::cbAllRet}, {&TMainSettings::Ret, &TfrmMain::cbret},
+    {&TMainSettings::Space, &TfrmMain::cbspace},   {&TMainSettings::Quo, &TfrmMain::cbquo},
+    {&TMainSettings::Simple, &TfrmMain::cbsimple}, {&TMainSettings::Block, &TfrmMain::cbBlock},
+    {&TMainSettings::Center, &TfrmMain::cbcenter}, {&TMainSettings::Webbot, &TfrmMain::cbwebbot},
+};
+
+// The window's outer top-left corner and the eight boxes as they stand.
+TMainSettings SettingsOf(const TfrmMain &Window) {
+    TMainSettings Settings;
+    Settings.Top = Window.pos().y();
+    Settings.Left = Window.pos().x();
+    for (const auto &Saved : SavedBoxes)
+        Settings.*Saved.Field = (Window.*Saved.Box)->isChecked();
+    return Settings;
+}
+
+} // namespace
+
 void TfrmMain::RestoreSettings() {
-    // The saved window position and the eight multi-line option boxes are read here, once the
-    // settings store exists; until then the window keeps its design position and states.
+    // The restore changes only what it has read, so a failure part-way leaves the rest of the
+    // window as designed. Its messages are shown once what was read is in place.
+    TMainSettings Settings = SettingsOf(*this);
+    QStringList Errors;
+    brevitor::RestoreSettings(
+        Settings, [&Errors](const std::string &Message) { Errors.append(QString::fromStdString(Message)); });
+    move(Settings.Left, Settings.Top);
+    for (const auto &Saved : SavedBoxes)
+        (this->*Saved.Box)->setChecked(Settings.*Saved.Field);
+    for (const QString &Message : Errors)
+        ReportError(Message);
 }
 
 void TfrmMain::SaveSettings() {
-    // The window position and the eight multi-line option boxes are written here, once the
-    // settings store exists.
+    brevitor::SaveSettings(SettingsOf(*this),
+                           [this](const std::string &Message) { ReportError(QString::fromStdString(Message)); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent *Event) {
+    if (FRunning) {
+        // No document may be left half-replaced: the run finishes the file in hand, then ends
+        // and closes the window.
+        FCloseAsked = true;
+        Event->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); });
     Event->accept();
 }
@@ -513,16 +558,123 @@ void TfrmMain::actExitExecute() {
 
 // ---- The runs ----
 
-void TfrmMain::actShrinkExecute() {
-    // The minimize run over lbFiles is added with the minimize run itself.
+namespace {
+
+// List items are shown text; the file system takes the bytes the system's file names are made of.
+std::string FileNameBytes(const QString &Path) {
+    return QFile::encodeName(Path).toStdString();
 }
 
-void TfrmMain::CompProgress(THTMLCompressor *, std::uint8_t) {
-    // Shows the engine's progress in the gauge panel; added with the minimize run.
+QStringList ShownLines(const std::vector<std::string> &Lines) {
+    QStringList Shown;
+    for (const std::string &Line : Lines)
+        Shown.append(QFile::decodeName(QByteArray::fromStdString(Line)));
+    return Shown;
+}
+
+} // namespace
+
+// Holds off the commands that would disturb a run while it lets messages run: the ones that
+// change the lists, or start another run. Their former states come back at the end.
+class TfrmMain::TRunInProgress {
+public:
+    explicit TRunInProgress(TfrmMain &Form) : FForm(Form) {
+        FForm.FRunning = true;
+        for (QAction *Action : FForm.RunCommands()) {
+            FStates.push_back(Action->isEnabled());
+            Action->setEnabled(false);
+        }
+    }
+    ~TRunInProgress() {
+        const std::vector<QAction *> Actions = FForm.RunCommands();
+        for (std::size_t i = 0; i < Actions.size(); ++i)
+            Actions[i]->setEnabled(FStates[i]);
+        FForm.FRunning = false;
+    }
+    TRunInProgress(const TRunInProgress &) = delete;
+    TRunInProgress &operator=(const TRunInProgress &) = delete;
+
+private:
+    TfrmMain &FForm;
+    std::vector<bool> FStates;
+};
+
+std::vector<QAction *> TfrmMain::RunCommands() const {
+    return {actOpen, actBack, actShrink, actRestore, actDel, actDelAll};
+}
+
+void TfrmMain::LetMessagesRun() {
+    // The engine calls this at every scan checkpoint; a few dozen rounds a second keep the
+    // window painting and its menus working without slowing the passes.
+    if (FMessagesTimer.isValid() && FMessagesTimer.elapsed() < 20)
+        return;
+    QCoreApplication::processEvents();
+    FMessagesTimer.start();
+}
+
+void TfrmMain::actShrinkExecute() {
+    MinimizeRun();
+    if (FCloseAsked) {
+        FCloseAsked = false;
+        close();
+    }
+}
+
+void TfrmMain::MinimizeRun() {
+    TRunInProgress Running(*this);
+    FMessagesTimer.invalidate();
+    Comp.SetAllReturns(cbAllRet->isChecked());
+    Comp.SetReturns(cbret->isChecked());
+    Comp.SetSpaces(cbspace->isChecked());
+    Comp.SetQuotes(cbquo->isChecked());
+    Comp.SetSimpleTags(cbsimple->isChecked());
+    Comp.SetBlockquoteToUl(cbBlock->isChecked());
+    Comp.SetCenter(cbcenter->isChecked());
+    Comp.SetWebbots(cbwebbot->isChecked());
+    Comp.SetImgKill(cbImgKill->isChecked());
+    Comp.SetMetaKill(cbMeta->isChecked());
+    Comp.SetShiftKill(cbShift->isChecked());
+
+    const TCompressHooks Hooks{[this] {
+                                   stbStatus->Panels(1).SetEnabled(true);
+                                   stbStatus->Panels(2).SetEnabled(true);
+                               },
+                               [this] {
+                                   stbStatus->Panels(1).SetEnabled(false);
+                                   stbStatus->Panels(2).SetEnabled(false);
+                                   QCoreApplication::processEvents();
+                               }};
+    const int Count = lbFiles->count();
+    // A close chosen during the run is honoured once the file in hand is done.
+    for (int i = 0; i < Count && !FCloseAsked; ++i) {
+        const QString Path = lbFiles->item(i)->text();
+        try {
+            stbStatus->Panels(1).SetText(Path);
+            stbStatus->Panels(0).SetGlyph(imgRed->pixmap().toImage());
+            AppendLog(ShownLines(MinimizeDocument(Comp, FileNameBytes(Path), Hooks).Lines));
+        } catch (...) {
+            FServices.Messages->Show(TMessageKind::Information, QStringLiteral("Information"),
+                                     QStringLiteral("Error while minimizing!"));
+        }
+    }
+    stbStatus->Panels(0).SetGlyph(imgGreen->pixmap().toImage());
+    lbFiles->clear();
+}
+
+void TfrmMain::CompProgress(THTMLCompressor *, std::uint8_t Percents) {
+    stbStatus->Panels(2).SetGaugePosition(Percents);
 }
 
 void TfrmMain::actRestoreExecute() {
-    // The restore run over lbBack is added with the restore run itself.
+    // Lets no messages run, so no command can come between its items.
+    stbStatus->Panels(1).SetText(QStringLiteral("Restoring backups"));
+    stbStatus->Panels(0).SetGlyph(imgRed->pixmap().toImage());
+    const int Count = lbBack->count();
+    for (int i = 0; i < Count; ++i)
+        AppendLog(ShownLines(RestoreBackup(FileNameBytes(lbBack->item(i)->text())).Lines));
+    stbStatus->Panels(1).SetText(QString());
+    stbStatus->Panels(0).SetGlyph(imgGreen->pixmap().toImage());
+    lbBack->clear();
 }
 
 // ---- Lists and log ----

@@ -7,6 +7,7 @@
 #include "Services.h"
 #include "StartOptions.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
@@ -137,6 +138,9 @@ public:
     // The engine's progress event.
     void CompProgress(THTMLCompressor *Sender, std::uint8_t Percents);
 
+    // True while a minimize run works; the commands that would disturb it are disabled meanwhile.
+    bool Running() const { return FRunning; }
+
     // The log: appends whole lines at its end; its lines as a saved log holds them.
     void AppendLog(const QStringList &Lines);
     QStringList LogLines() const;
@@ -166,8 +170,20 @@ private:
     void FollowChosenFolder(const QString &Path);
     void OpenThroughShell(const QString &Target, const QString &FailureMessage);
 
+    class TRunInProgress;
+    // The minimize run proper; actShrinkExecute closes the window after it when that was chosen.
+    void MinimizeRun();
+    // The commands held off while a minimize run lets messages run: those that change the lists
+    // or start a run.
+    std::vector<QAction *> RunCommands() const;
+    // The engine's hook at its scan checkpoints.
+    void LetMessagesRun();
+
     TWindowServices FServices;
     TArguments FArguments;
+    bool FRunning = false;
+    bool FCloseAsked = false; // closing was chosen during a run
+    QElapsedTimer FMessagesTimer;
 };
 
 } // namespace brevitor

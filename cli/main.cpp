@@ -2,7 +2,11 @@
 //
 //   brevitor-cli --stdout [SWITCH FLAGS] FILE    writes the minimized bytes of FILE (or of
 //                                                standard input for "-") to standard output.
+//   brevitor-cli [SWITCH FLAGS] FILE...          minimizes each FILE in place, keeping a backup
+//                                                beside it, and prints the log groups.
+//   brevitor-cli --restore BACKUP...             puts each backup back in place of its document.
 #include "HTMLCompressor.h"
+#include "Runs.h"
 #include "Switches.h"
 #include "version.h"
 
@@ -15,6 +19,7 @@
 #include <memory>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,12 +113,21 @@ int main(int argc, char **argv) {
     app.set_version_flag("--version", std::string("brevitor-cli ") + BREVITOR_PRODUCT_VERSION + " (file version " +
                                           BREVITOR_FILE_VERSION + ")");
     app.formatter(std::make_shared<brevitor::cli::SwitchFormatter>());
-    app.footer("Exit status: 0 on success, 1 when a file could not be read or written, 2 for bad usage.");
+    app.footer("Without --stdout or --restore, each FILE is minimized in place: the untouched file is kept beside it\n"
+               "with \".bak\" appended, and a group of log lines per file is printed. --restore copies each BACKUP\n"
+               "back over the file named without its last four characters and deletes it.\n"
+               "Exit status: 0 when every file succeeded, 1 when any failed, 2 for bad usage.");
     bool toStdout = false;
-    std::string file;
+    bool restore = false;
+    std::vector<std::string> files;
     brevitor::cli::Switches switches;
-    app.add_flag("--stdout", toStdout, "Write the minimized document to standard output; no file is touched");
-    app.add_option("FILE", file, "The document to minimize; \"-\" reads standard input")->required();
+    CLI::Option *stdoutFlag =
+        app.add_flag("--stdout", toStdout, "Write the minimized document to standard output; no file is touched");
+    app.add_flag("--restore", restore, "Restore the given backups instead of minimizing")->excludes(stdoutFlag);
+    app.add_option("FILE", files,
+                   "The documents to minimize (with --stdout exactly one; \"-\" reads standard input), "
+                   "or the backups to restore")
+        ->required();
     switches.AddTo(app);
 
     try {
@@ -128,10 +142,23 @@ int main(int argc, char **argv) {
         app.exit(e);
         return kBadUsage;
     }
-    if (!toStdout) {
-        std::fprintf(stderr, "brevitor-cli: give --stdout to write the minimized document to standard output\n"
-                             "Run with --help for more information.\n");
+    const auto badUsage = [](const char *why) {
+        std::fprintf(stderr, "brevitor-cli: %s\nRun with --help for more information.\n", why);
         return kBadUsage;
+    };
+    if (restore) {
+        for (const CLI::Option *option : app.get_options())
+            if (option->get_group() == "Minimizing switches" && option->count() > 0)
+                return badUsage("--restore takes no switch flags");
+        return brevitor::cli::RestoreBackups(files);
     }
-    return Filter(file, switches);
+    if (toStdout) {
+        if (files.size() != 1)
+            return badUsage("--stdout takes exactly one FILE");
+        return Filter(files.front(), switches);
+    }
+    for (const std::string &file : files)
+        if (file == "-")
+            return badUsage("standard input cannot be minimized in place; give --stdout");
+    return brevitor::cli::MinimizeInPlace(files, switches);
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char **argv) {
@@ -17,6 +18,10 @@ int main(int argc, char **argv) {
     Application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Application.setFont(brevitor::DesignFont());
     const QDir Folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    // The pictures show the window as designed, whatever the user's saved settings say; the
+    // settings it restores and saves live in a folder that goes away with the program.
+    const QTemporaryDir Settings;
+    qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
 
     // The lists are filled through the Open commands, with a dialog that answers by itself.
     class TScriptedDialogs final : public brevitor::TFileDialogs {
