@@ -79,11 +79,29 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Why a file cannot be read, for the message.
+std::string ReadFailure(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    if (st.st_size > 0x7fffffff)
+        return "documents of 2 GiB or more are not supported";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return "read error";
+}
+
 int Filter(const std::string &path, const brevitor::cli::Switches &switches) {
     const std::string shown = path == "-" ? "standard input" : path;
     brevitor::THTMLCompressor engine;
     switches.ApplyTo(engine);
-    {
+    if (path == "-") {
         std::string bytes;
         std::string error;
         if (!ReadAll(path, bytes, error)) {
@@ -95,6 +113,10 @@ int Filter(const std::string &path, const brevitor::cli::Switches &switches) {
                          shown.c_str());
             return kFailed;
         }
+    } else if (!engine.LoadForReading(path)) {
+        // The file is read straight into the engine: no second copy of a large document.
+        std::fprintf(stderr, "brevitor-cli: cannot read %s: %s\n", shown.c_str(), ReadFailure(path).c_str());
+        return kFailed;
     }
     engine.Compress();
     if (!WriteAll(STDOUT_FILENO, engine.Document())) {

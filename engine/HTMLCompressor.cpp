@@ -141,12 +141,17 @@ std::string_view THTMLCompressor::Document() const {
     return FBuffer ? std::string_view(reinterpret_cast<const char *>(FBuffer), FBufferSize) : std::string_view();
 }
 
-bool THTMLCompressor::LoadFromFile(const std::string &FileName) noexcept {
+bool THTMLCompressor::LoadFromFile(const std::string &FileName) noexcept { return Load(FileName, true); }
+
+bool THTMLCompressor::LoadForReading(const std::string &FileName) noexcept { return Load(FileName, false); }
+
+bool THTMLCompressor::Load(const std::string &FileName, bool Writable) noexcept {
     FCompressedSizeValue = 0;
     FCompressed = false;
-    // Opened for reading and writing, as the program later replaces the file; without blocking,
+    // Opened for reading and writing when the program later replaces the file; without blocking,
     // so that a pipe or device given by mistake fails instead of hanging.
-    const int fd = ::open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd =
+        ::open(FileName.c_str(), (Writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // Unusable: whatever happens next, nothing of an earlier document may be taken for this one.
         ReleaseBuffer();
@@ -155,7 +160,7 @@ bool THTMLCompressor::LoadFromFile(const std::string &FileName) noexcept {
     }
     FileCloser closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnly(st) || st.st_size < 0 ||
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (Writable && ReadOnly(st)) || st.st_size < 0 ||
         static_cast<std::uint64_t>(st.st_size) > kMaxDocument) {
         ReleaseBuffer();
         FSizeValue = 0;

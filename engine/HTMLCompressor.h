@@ -33,6 +33,8 @@ public:
     // Reads the whole file into the document buffer. The file must exist and be writable
     // (a file nobody may write counts as read-only and fails, also for root). Never throws.
     bool LoadFromFile(const std::string &FileName) noexcept;
+    // Reads a file that need not be writable (the command line's filter mode); otherwise the same.
+    bool LoadForReading(const std::string &FileName) noexcept;
     // Same contract for a document already in memory (the command line's standard input).
     bool LoadFromBytes(std::string_view Bytes) noexcept;
     // Runs every enabled pass over the loaded document and installs the result.
@@ -87,6 +89,7 @@ public:
 
 private:
     void ReleaseBuffer() noexcept;
+    bool Load(const std::string &FileName, bool Writable) noexcept;
     bool Enabled(int when) const; // whether a step's condition holds now
 
     bool FBusy = false;
