@@ -436,7 +436,14 @@ bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePref
     }
 
     bool complete = true;
+    bool again = false; // after an edit the same position gets the next turn, without a search
     while (c.r < c.n) {
+        if (again) {
+            again = false;
+            checkpoint.Work(1);
+            goto turn;
+        }
+        {
         const Byte *event = Search(c.at(), c.end(), checkpoint, [&](const Byte *p, const Byte *limit) {
             return events.Next(p, limit, c.end());
         });
@@ -457,7 +464,9 @@ bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePref
         c.Keep(static_cast<std::size_t>(event - c.at()));
         if (c.r == c.n)
             break;
+        }
 
+    turn:
         // One turn at the scan position.
         if (*c.at() == '<') {
             bool skipped = false;
@@ -500,7 +509,8 @@ bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePref
             const std::size_t length = match->find.size();
             if (!match->replace.empty()) {
                 c.Put(length, match->replace);
-                continue; // the same position is tested again
+                again = true; // the same position is tested again
+                continue;
             }
             // A deletion needs a '>' or a blank before it, or a '<', blank or line break after it.
             bool allowed = c.w > 0 && (c.d[c.w - 1] == '>' || c.d[c.w - 1] == ' ');
@@ -510,6 +520,7 @@ bool ReplaceAll(WorkBuffer &buffer, std::span<const Rule> rules, bool ignorePref
             }
             if (allowed) {
                 c.Drop(length);
+                again = true;
                 continue;
             }
         }
