@@ -177,7 +177,7 @@ void RegisterGenerated() {
 // ---------------------------------------------------------------------------------------------
 // Real HTML
 
-std::vector<std::filesystem::path> CorpusFiles(const std::string &spec) {
+std::vector<std::filesystem::path> CorpusFiles(const std::string &list) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     auto regularFilesIn = [](const fs::path &dir) {
@@ -190,11 +190,11 @@ std::vector<std::filesystem::path> CorpusFiles(const std::string &spec) {
         return found;
     };
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        std::size_t end = spec.find(':', start);
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
         if (end == std::string::npos)
-            end = spec.size();
-        const fs::path item = spec.substr(start, end - start);
+            end = list.size();
+        const fs::path item = list.substr(start, end - start);
         start = end + 1;
         std::error_code ec;
         if (item.empty())
@@ -219,11 +219,11 @@ std::string ReadWhole(const std::filesystem::path &file) {
 }
 
 void RegisterReal() {
-    const char *spec = std::getenv("BREVITOR_CORPUS");
-    const std::vector<std::filesystem::path> files = spec ? CorpusFiles(spec) : std::vector<std::filesystem::path>{};
+    const char *corpus = std::getenv("BREVITOR_CORPUS");
+    const std::vector<std::filesystem::path> files = corpus ? CorpusFiles(corpus) : std::vector<std::filesystem::path>{};
     if (files.empty()) {
         const std::string message =
-            spec ? std::string("no files found in BREVITOR_CORPUS=") + spec
+            corpus ? std::string("no files found in BREVITOR_CORPUS=") + corpus
                  : "BREVITOR_CORPUS is not set: real-HTML benchmarks skipped (build a corpus with "
                    "make-corpus.sh OUTDIR and set BREVITOR_CORPUS=OUTDIR/big)";
         std::fprintf(stderr, "%s\n", message.c_str());
