@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,22 @@ using engine::WorkBuffer;
 
 constexpr std::size_t kMaxDocument = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// Takes a block for a document. Large blocks are backed by huge pages where the system offers
+// them on request: a 10 MB document then costs a handful of page faults instead of thousands.
+std::uint8_t *AllocateBlock(std::size_t size) {
+    auto *block = static_cast<std::uint8_t *>(std::malloc(size));
+#if defined(MADV_HUGEPAGE)
+    constexpr std::size_t kHuge = 2u << 20;
+    if (block && size >= 2 * kHuge) {
+        const auto start = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHuge - 1);
+        if (end > start)
+            ::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
+    return block;
+}
 
 struct FreeDeleter {
     void operator()(std::uint8_t *p) const { std::free(p); }
@@ -171,7 +188,7 @@ bool THTMLCompressor::Load(const std::string &FileName, bool Writable) noexcept 
     FSizeValue = static_cast<std::int32_t>(size);
     if (size == 0)
         return true;
-    auto *block = static_cast<std::uint8_t *>(std::malloc(size));
+    auto *block = AllocateBlock(size);
     if (!block)
         return false;
     FBuffer = block;
@@ -194,7 +211,7 @@ bool THTMLCompressor::LoadFromBytes(std::string_view Bytes) noexcept {
     FSizeValue = static_cast<std::int32_t>(Bytes.size());
     if (Bytes.empty())
         return true;
-    auto *block = static_cast<std::uint8_t *>(std::malloc(Bytes.size()));
+    auto *block = AllocateBlock(Bytes.size());
     if (!block)
         return false;
     std::memcpy(block, Bytes.data(), Bytes.size());
@@ -258,7 +275,7 @@ void THTMLCompressor::Compress() {
     // The passes work on a private copy, so that a load in between cannot pull the document
     // from under them.
     const std::size_t size = FBufferSize;
-    Block work(static_cast<std::uint8_t *>(std::malloc(size)));
+    Block work(AllocateBlock(size));
     if (!work)
         throw std::bad_alloc();
     std::memcpy(work.get(), FBuffer, size);
