@@ -23,20 +23,6 @@ const std::string kPage = "<html>\r\n<head><title>T</title></head>\r\n<body>\r\n
                           "<p align=\"center\">Some <strong>bold</strong>   text</p>\r\n"
                           "<a href=\"x.html\">link</a> <br> <em>x</em>\r\n</body></html>\r\n";
 
-void Apply(THTMLCompressor &comp, const Switches &s) {
-    comp.SetSimpleTags(s.SimpleTags);
-    comp.SetCenter(s.Center);
-    comp.SetQuotes(s.Quotes);
-    comp.SetSpaces(s.Spaces);
-    comp.SetReturns(s.Returns);
-    comp.SetAllReturns(s.AllReturns);
-    comp.SetWebbots(s.Webbots);
-    comp.SetImgKill(s.ImgKill);
-    comp.SetMetaKill(s.MetaKill);
-    comp.SetShiftKill(s.ShiftKill);
-    comp.SetBlockquoteToUl(s.BlockquoteToUl);
-}
-
 std::vector<std::uint8_t> Steps(int count) {
     std::vector<std::uint8_t> values;
     for (int i = 1; i <= count; ++i)
@@ -212,7 +198,7 @@ TEST(Compressor, ProgressPerSwitchSet) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         THTMLCompressor comp;
-        Apply(comp, row.switches);
+        ApplySwitches(comp, row.switches);
         std::vector<std::uint8_t> progress;
         comp.SetOnProgress([&](THTMLCompressor *, std::uint8_t percent) { progress.push_back(percent); });
         ASSERT_TRUE(comp.LoadFromBytes(kPage));
@@ -230,7 +216,7 @@ TEST(Compressor, ProgressPerSwitchSet) {
 
 TEST(Compressor, AllSwitchesOffCopiesTheDocument) {
     THTMLCompressor comp;
-    Apply(comp, Switches::AllOff());
+    ApplySwitches(comp, Switches::AllOff());
     ASSERT_TRUE(comp.LoadFromBytes(kPage));
     comp.Compress();
     EXPECT_EQ(comp.Document(), kPage);
@@ -308,7 +294,7 @@ TEST_F(CompressorFiles, ReducedToNothing) {
     THTMLCompressor comp;
     Switches s;
     s.Returns = s.MetaKill = true;
-    Apply(comp, s);
+    ApplySwitches(comp, s);
     int reports = 0;
     comp.SetOnProgress([&](THTMLCompressor *, std::uint8_t) { ++reports; });
     Load(comp, "<meta name=a>");
@@ -405,7 +391,7 @@ TEST(Compressor, MessageHookRunsDuringLargeDocument) {
     while (document.size() < 2 * 1024 * 1024)
         document += kPage;
     THTMLCompressor comp;
-    Apply(comp, Switches::WindowDefaults());
+    ApplySwitches(comp, Switches::WindowDefaults());
     std::size_t hookCalls = 0;
     int busy = 0;
     comp.SetOnBusy([&](THTMLCompressor *) { ++busy; });

@@ -96,8 +96,7 @@ PassResult FastEngine::Run(const PassCall &call, std::string_view input) {
     return {std::string(reinterpret_cast<const char *>(bytes.data()), static_cast<std::size_t>(buffer.length)), normal};
 }
 
-CompressResult FastEngine::Compress(std::string_view input, const Switches &s) {
-    THTMLCompressor comp;
+void ApplySwitches(THTMLCompressor &comp, const Switches &s) {
     comp.SetSimpleTags(s.SimpleTags);
     comp.SetCenter(s.Center);
     comp.SetQuotes(s.Quotes);
@@ -109,6 +108,11 @@ CompressResult FastEngine::Compress(std::string_view input, const Switches &s) {
     comp.SetMetaKill(s.MetaKill);
     comp.SetShiftKill(s.ShiftKill);
     comp.SetBlockquoteToUl(s.BlockquoteToUl);
+}
+
+CompressResult FastEngine::Compress(std::string_view input, const Switches &s) {
+    THTMLCompressor comp;
+    ApplySwitches(comp, s);
     CompressResult result;
     comp.SetOnProgress([&result](THTMLCompressor *, std::uint8_t percent) { result.progress.push_back(percent); });
     if (!comp.LoadFromBytes(input)) {

@@ -2,6 +2,7 @@
 // through both and the results compared: the fast engine of engine/ and the slow reference.
 #pragma once
 
+#include "HTMLCompressor.h"
 #include "Reference.h"
 #include "Switches.h"
 
@@ -48,6 +49,9 @@ struct ReferenceEngine {
     static PassResult Run(const PassCall &call, std::string_view input);
     static CompressResult Compress(std::string_view input, const Switches &switches);
 };
+
+// Sets the eleven switches of a compressor from a switch set.
+void ApplySwitches(brevitor::THTMLCompressor &comp, const Switches &switches);
 
 struct FastEngine {
     static constexpr const char *kName = "fast";
